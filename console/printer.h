@@ -1,0 +1,40 @@
+// Printer: the printed report's line, with its own fit rule and automatic wrap.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "console/printer_port.h"
+
+namespace rangestudy {
+
+inline constexpr int printerOutOfPaper = 27;
+inline constexpr int printerDeviceFault = 57;
+inline constexpr int printerTimeOut = 24;
+
+// The error number of a reported printer state, 0 when it reports no problem.
+int printerErrorNumber(const PrinterStatus& status);
+
+class Printer {
+ public:
+  // Called with the error number and the location of the print call that failed;
+  // it must not return.
+  using FaultHandler = std::function<void(int errorNumber, int location)>;
+
+  Printer(PrinterPort& port, FaultHandler onFault);
+
+  void printText(std::string_view text, int location);
+  void endPrintedLine(int location);
+
+  [[nodiscard]] unsigned printerColumn() const { return printerColumn_; }
+
+ private:
+  void sendByte(unsigned char byte, int location);
+  void sendChar(char c, int location);
+
+  PrinterPort& port_;
+  FaultHandler onFault_;
+  unsigned printerColumn_ = 0;
+};
+
+}  // namespace rangestudy
