@@ -8,6 +8,7 @@
 
 namespace rangestudy {
 
+inline constexpr unsigned printerLineWidth = 80;
 inline constexpr int printerOutOfPaper = 27;
 inline constexpr int printerDeviceFault = 57;
 inline constexpr int printerTimeOut = 24;

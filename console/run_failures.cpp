@@ -1,0 +1,51 @@
+#include "console/run_failures.h"
+
+#include <cmath>
+
+#include "console/number_form.h"
+
+namespace rangestudy {
+
+namespace {
+
+int errorNumberOf(ArithmeticFailure kind) {
+  switch (kind) {
+    case ArithmeticFailure::invalidOperation:
+      return invalidOperationError;
+    case ArithmeticFailure::divisionByZero:
+      return divisionByZeroError;
+    case ArithmeticFailure::overflow:
+      return overflowError;
+  }
+  return invalidOperationError;
+}
+
+}  // namespace
+
+void RunFailures::recordArithmeticFailure(ArithmeticFailure kind) {
+  if (pending_ == 0) pending_ = errorNumberOf(kind);
+}
+
+void RunFailures::checkArithmetic(int location) {
+  if (pending_ != 0) failRun(pending_, location);
+}
+
+void RunFailures::failRun(int errorNumber, int location) {
+  console_.endLine();
+  console_.writeText("Error");
+  console_.writeText(formatNumber(static_cast<float>(errorNumber)));
+  console_.writeText(" at pgm-ctr:");
+  console_.writeText(formatNumber(static_cast<float>(location)));
+  console_.closeConsole();
+  throw RunEnded{errorNumber, location};
+}
+
+float storeSingle(long double value, RunFailures& failures) {
+  const float stored = static_cast<float>(value);
+  if (std::isinf(stored) && std::isfinite(value)) {
+    failures.recordArithmeticFailure(ArithmeticFailure::overflow);
+  }
+  return stored;
+}
+
+}  // namespace rangestudy
