@@ -1,10 +1,15 @@
 // The range study driver: the one control loop of the program.
 #pragma once
 
+#include "console/beeper.h"
+#include "console/printer_port.h"
+#include "console/terminal.h"
+
 namespace rangestudy {
 
-// Runs the whole program on this process's terminal, printing to printerDevice.
-// Returns the exit status.
-int runRangeStudyProgram(const char* printerDevice);
+// Runs one whole study on the given terminal, tone and printer: creates and owns the
+// record, the dialogue answers, the console and the printer for the run. Returns the
+// exit status, which is 0 however the run ends.
+int runRangeStudy(Terminal& terminal, Beeper& beeper, PrinterPort& printerPort);
 
 }  // namespace rangestudy

@@ -1,0 +1,106 @@
+#include "console/printer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace rangestudy {
+namespace {
+
+// Records the bytes and reports a chosen state from the n-th byte on.
+class FakePrinterPort : public PrinterPort {
+ public:
+  PrinterStatus sendByte(unsigned char byte) override {
+    bytes.push_back(static_cast<char>(byte));
+    return bytes.size() >= failFromByte ? failure : PrinterStatus{};
+  }
+  std::string bytes;
+  std::size_t failFromByte = SIZE_MAX;
+  PrinterStatus failure;
+};
+
+struct Fault {
+  int errorNumber;
+  int location;
+};
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  FakePrinterPort port;
+  Printer printer{port, [](int e, int l) { throw Fault{e, l}; }};
+};
+
+TEST_F(PrinterTest, LineEndIsCarriageReturnLineFeed) {
+  printer.printText("abc", 1);
+  printer.endPrintedLine(1);
+  EXPECT_EQ(port.bytes, "abc\r\n");
+  EXPECT_EQ(printer.printerColumn(), 0u);
+}
+
+TEST_F(PrinterTest, FitRuleAndAutomaticWrap) {
+  // 55 + 19 + 6 characters fill exactly 80 columns: the wrap sends CR LF after the
+  // last one, and the explicit line end that follows leaves an empty printed line.
+  printer.printText(std::string(55, 'a'), 1);
+  printer.printText(std::string(19, 'n'), 1);
+  printer.printText(" miles", 1);
+  printer.endPrintedLine(1);
+  EXPECT_EQ(port.bytes, std::string(55, 'a') + std::string(19, 'n') + " miles\r\n\r\n");
+}
+
+TEST_F(PrinterTest, ItemThatDoesNotFitStartsANewLineEvenAtColumnZero) {
+  printer.printText(std::string(74, 'a'), 1);
+  printer.printText("1234567", 1);
+  EXPECT_EQ(port.bytes, std::string(74, 'a') + "\r\n1234567");
+  port.bytes.clear();
+  printer.endPrintedLine(1);
+  printer.printText(std::string(81, 'b'), 1);
+  EXPECT_EQ(port.bytes, "\r\n\r\n" + std::string(80, 'b') + "\r\nb");
+}
+
+TEST_F(PrinterTest, EmptyTextSendsNothing) {
+  printer.printText("", 1);
+  EXPECT_TRUE(port.bytes.empty());
+}
+
+struct StatusCase {
+  PrinterStatus status;
+  int errorNumber;
+};
+
+class PrinterStatusMapping : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(PrinterStatusMapping, PrecedenceIsPaperThenFaultThenTimeOut) {
+  EXPECT_EQ(printerErrorNumber(GetParam().status), GetParam().errorNumber);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, PrinterStatusMapping,
+    ::testing::Values(StatusCase{{false, false, false}, 0}, StatusCase{{true, false, false}, 27},
+                      StatusCase{{false, true, false}, 57}, StatusCase{{false, false, true}, 24},
+                      StatusCase{{true, true, true}, 27}, StatusCase{{false, true, true}, 57},
+                      StatusCase{{true, false, true}, 27}));
+
+TEST_F(PrinterTest, FaultAfterAByteStopsAtOnceWithTheCallsLocation) {
+  port.failFromByte = 3;
+  port.failure.deviceFault = true;
+  try {
+    printer.printText("abcdef", 42);
+    FAIL() << "no fault reported";
+  } catch (const Fault& fault) {
+    EXPECT_EQ(fault.errorNumber, 57);
+    EXPECT_EQ(fault.location, 42);
+  }
+  EXPECT_EQ(port.bytes, "abc");
+}
+
+TEST_F(PrinterTest, FaultAtALineEndIsReported) {
+  port.failFromByte = 2;
+  port.failure.paperOut = true;
+  printer.printText("a", 7);
+  EXPECT_THROW(printer.endPrintedLine(7), Fault);
+  EXPECT_EQ(port.bytes, "a\r");
+}
+
+}  // namespace
+}  // namespace rangestudy
