@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs what the tests need when it is missing, builds, and runs every test:
+# the suite with warnings as errors, the suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a short run of each fuzz target.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(cmake g++ clang pkg-config libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev
+          libclang-rt-14-dev)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+    missing+=("$package")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+fi
+
+jobs=$(nproc)
+
+run_suite() {
+  local preset=$1
+  echo "== $preset: build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "== $preset: tests"
+  ctest --preset "$preset" -j "$jobs"
+}
+
+run_suite ci
+run_suite sanitize
+
+if [ -x scripts/fuzz-smoke.sh ]; then
+  echo "== fuzz: smoke run"
+  scripts/fuzz-smoke.sh
+fi
