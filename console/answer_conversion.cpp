@@ -1,0 +1,173 @@
+#include "console/answer_conversion.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace rangestudy {
+
+namespace {
+
+// Limits of the decimal form.
+constexpr int maxMantissaDigits = 18;
+constexpr int maxExponentValue = 324;
+constexpr int maxTenPower = 306;
+// A radix answer is a 16-bit pattern read as a signed value.
+constexpr std::uint32_t radixPatternLimit = 0x10000;
+constexpr std::uint32_t radixSignBit = 0x8000;
+
+// Reads an answer line from left to right.
+class AnswerCursor {
+ public:
+  explicit AnswerCursor(std::string_view line) : line_(line) {}
+
+  bool atEnd() const { return position_ >= line_.size(); }
+  char peek() const { return atEnd() ? '\0' : line_[position_]; }
+  void advance() { ++position_; }
+  std::string_view rest() const { return line_.substr(position_); }
+
+  // Takes the next character when it is one of the given ones.
+  bool take(std::string_view choices) {
+    if (atEnd() || choices.find(line_[position_]) == std::string_view::npos) return false;
+    ++position_;
+    return true;
+  }
+
+  // Skips spaces, tabs and line feeds.
+  void skipBlanks() {
+    while (take(" \t\n")) {
+    }
+  }
+
+ private:
+  std::string_view line_;
+  std::size_t position_ = 0;
+};
+
+// The value of a digit in the given base, or nothing when it is not one of its digits.
+std::optional<std::uint32_t> digitValue(char c, std::uint32_t base) {
+  std::uint32_t value = base;
+  if (c >= '0' && c <= '9') value = static_cast<std::uint32_t>(c - '0');
+  if (c >= 'A' && c <= 'F') value = static_cast<std::uint32_t>(c - 'A' + 10);
+  if (c >= 'a' && c <= 'f') value = static_cast<std::uint32_t>(c - 'a' + 10);
+  if (value >= base) return std::nullopt;
+  return value;
+}
+
+// The base chosen by the character after "&"; the letter is taken, octal digits are not.
+std::uint32_t takeRadixBase(AnswerCursor& cursor) {
+  if (cursor.take("Hh")) return 16;
+  if (cursor.take("OoQq")) return 8;
+  if (cursor.take("Bb")) return 2;
+  return 8;
+}
+
+// The radix form after its "&": a 16-bit pattern taken as signed, 0 without digits or
+// when the digits need more than 16 bits.
+double parseRadixForm(AnswerCursor& cursor) {
+  const std::uint32_t base = takeRadixBase(cursor);
+  std::uint32_t pattern = 0;
+  bool anyDigit = false;
+  while (const auto digit = digitValue(cursor.peek(), base)) {
+    pattern = pattern * base + *digit;
+    if (pattern >= radixPatternLimit) return 0.0;
+    anyDigit = true;
+    cursor.advance();
+  }
+  if (!anyDigit) return 0.0;
+  const auto patternValue = static_cast<std::int32_t>(pattern);
+  return pattern >= radixSignBit ? patternValue - static_cast<std::int32_t>(radixPatternLimit)
+                                 : patternValue;
+}
+
+// The parts of a decimal answer that decide its value.
+struct DecimalParts {
+  bool negative = false;
+  std::string digits;  // every mantissa digit, leading zeros included
+  int fractionDigits = 0;
+  int exponent = 0;
+};
+
+// The mantissa: digits with at most one point among them. False when it has no digit
+// or more digits than a mantissa may hold.
+bool takeMantissa(AnswerCursor& cursor, DecimalParts& parts) {
+  bool pointSeen = false;
+  while (true) {
+    const char c = cursor.peek();
+    if (c >= '0' && c <= '9') {
+      parts.digits += c;
+      if (pointSeen) ++parts.fractionDigits;
+    } else if (c == '.' && !pointSeen) {
+      pointSeen = true;
+    } else {
+      break;
+    }
+    cursor.advance();
+  }
+  return !parts.digits.empty() && parts.digits.size() <= maxMantissaDigits;
+}
+
+// The optional exponent: E or D, an optional sign and at least one digit, no more than
+// 324 in value. False when the exponent breaks one of these rules.
+bool takeExponent(AnswerCursor& cursor, DecimalParts& parts) {
+  if (!cursor.take("EeDd")) return true;
+  const bool negative = cursor.peek() == '-';
+  cursor.take("+-");
+  bool anyDigit = false;
+  int value = 0;
+  while (cursor.peek() >= '0' && cursor.peek() <= '9') {
+    value = value * 10 + (cursor.peek() - '0');
+    if (value > maxExponentValue) return false;
+    anyDigit = true;
+    cursor.advance();
+  }
+  parts.exponent = negative ? -value : value;
+  return anyDigit;
+}
+
+// The digits times the power of ten, correctly rounded to double; beyond the double
+// range the rounding gives an infinity.
+double decimalValue(const DecimalParts& parts, int tenPower) {
+  const std::string canonical = parts.digits + 'e' + std::to_string(tenPower);
+  double magnitude = 0.0;
+  const auto [end, error] =
+      std::from_chars(canonical.data(), canonical.data() + canonical.size(), magnitude);
+  if (error == std::errc::result_out_of_range) {
+    magnitude = std::numeric_limits<double>::infinity();
+  }
+  return parts.negative ? -magnitude : magnitude;
+}
+
+// The decimal form: sign, mantissa, exponent; 0 when a rule is broken.
+double parseDecimalForm(AnswerCursor& cursor) {
+  DecimalParts parts;
+  parts.negative = cursor.peek() == '-';
+  cursor.take("+-");
+  if (!takeMantissa(cursor, parts) || !takeExponent(cursor, parts)) return 0.0;
+  const int tenPower = parts.exponent - parts.fractionDigits;
+  if (tenPower < -maxTenPower || tenPower > maxTenPower) return 0.0;
+  return decimalValue(parts, tenPower);
+}
+
+}  // namespace
+
+double parseNumberAnswer(std::string_view line) {
+  AnswerCursor cursor(line);
+  cursor.skipBlanks();
+  if (cursor.take("&")) return parseRadixForm(cursor);
+  return parseDecimalForm(cursor);
+}
+
+std::string takeTextAnswer(std::string_view line) {
+  AnswerCursor cursor(line);
+  cursor.skipBlanks();
+  const bool quoted = cursor.take("\"");
+  const std::string_view rest = cursor.rest();
+  return std::string(rest.substr(0, rest.find(quoted ? '"' : ',')));
+}
+
+bool sameText(std::string_view a, std::string_view b) { return a == b; }
+
+}  // namespace rangestudy

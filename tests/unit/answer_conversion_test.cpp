@@ -1,0 +1,139 @@
+#include "console/answer_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace rangestudy {
+namespace {
+
+// One typed number answer and the value it converts to.
+struct NumberCase {
+  const char* answer;
+  double value;
+};
+
+const NumberCase numberCases[] = {
+    // The decimal form and where it ends.
+    {"", 0.0},
+    {"abc", 0.0},
+    {" 12 ", 12.0},
+    {"\t\n12", 12.0},
+    {"12 34", 12.0},
+    {"1,5", 1.0},
+    {"1.2.3", 1.2},
+    {".5", 0.5},
+    {"5.", 5.0},
+    {"-.5", -0.5},
+    {"+3", 3.0},
+    {".", 0.0},
+    {"-", 0.0},
+    {"5X", 5.0},
+    {"0.35", 0.35},
+    // Exponents: E or D in either case, a digit required after the sign.
+    {"1e3", 1000.0},
+    {"1D3", 1000.0},
+    {"1d-3", 0.001},
+    {"2.5E+2", 250.0},
+    {"5E", 0.0},
+    {"5E+", 0.0},
+    {"5e-x", 0.0},
+    // Eighteen mantissa digits at most, leading zeros and fraction digits included.
+    {"123456789012345678", 123456789012345678.0},
+    {"1234567890123456789", 0.0},
+    {"0000000000000000001", 0.0},
+    {"1.234567890123456789", 0.0},
+    {"000000000000000001", 1.0},
+    // Exponent digits above 324 in value give 0; leading zeros do not count.
+    {"1E324", 0.0},
+    {"1E325", 0.0},
+    {"1E-00000307", 0.0},
+    {"1E0000012", 1e12},
+    // The power of ten (exponent less fraction digits) lies from -306 to 306.
+    {"1E306", 1e306},
+    {"1E-306", 1e-306},
+    {"1E307", 0.0},
+    {"1E-307", 0.0},
+    {"1.5E-306", 0.0},
+    {"1.5E-305", 1.5e-305},
+    {"100E-308", 0.0},
+    {"100E-306", 1e-304},
+    {"-1E306", -1e306},
+    // Beyond the single range the value comes back as it is; the store fails later.
+    {"1E39", 1e39},
+    {"-3.5E38", -3.5e38},
+    // Radix forms: a 16-bit pattern taken as signed.
+    {"&H1F", 31.0},
+    {"&h1f", 31.0},
+    {"&HFFFF", -1.0},
+    {"&H8000", -32768.0},
+    {"&H7FFF", 32767.0},
+    {"&H10000", 0.0},
+    {"&H0000FFFF", -1.0},
+    {"&H", 0.0},
+    {"&HG", 0.0},
+    {"&H1G", 1.0},
+    {"&O17", 15.0},
+    {"&o17", 15.0},
+    {"&Q17", 15.0},
+    {"&q17", 15.0},
+    {"&O8", 0.0},
+    {"&777", 511.0},
+    {"&177777", -1.0},
+    {"&200000", 0.0},
+    {"&8", 0.0},
+    {"&B101", 5.0},
+    {"&b1111111111111111", -1.0},
+    {"&B10000000000000000", 0.0},
+    {"&B102", 2.0},
+    {"  &H10", 16.0},
+    {"-&H10", 0.0},
+};
+
+TEST(AnswerConversionTest, NumberAnswersConvert) {
+  for (const NumberCase& c : numberCases) {
+    EXPECT_EQ(parseNumberAnswer(c.answer), c.value) << "answer \"" << c.answer << '"';
+  }
+}
+
+TEST(AnswerConversionTest, MinusZeroKeepsItsSign) {
+  const double value = parseNumberAnswer("-0");
+  EXPECT_EQ(value, 0.0);
+  EXPECT_TRUE(std::signbit(value));
+  EXPECT_FALSE(std::signbit(parseNumberAnswer("0")));
+}
+
+TEST(AnswerConversionTest, ValueBeyondTheDoubleRangeIsInfinite) {
+  EXPECT_EQ(parseNumberAnswer("999999999999999999E306"), HUGE_VAL);
+  EXPECT_EQ(parseNumberAnswer("-999999999999999999E306"), -HUGE_VAL);
+}
+
+// One typed text answer and the text it gives.
+struct TextCase {
+  std::string answer;
+  std::string text;
+};
+
+const TextCase textCases[] = {
+    {"", ""},       {"  y", "y"},   {"y ", "y "},        {"y,n", "y"},          {",y", ""},
+    {"\"y\"", "y"}, {"\"ab", "ab"}, {"\"a,b\"c", "a,b"}, {"  \"y\" rest", "y"}, {"a\"b", "a\"b"},
+    {"\t\ny", "y"},
+};
+
+TEST(AnswerConversionTest, TextAnswersConvert) {
+  for (const TextCase& c : textCases) {
+    EXPECT_EQ(takeTextAnswer(c.answer), c.text) << "answer \"" << c.answer << '"';
+  }
+}
+
+TEST(AnswerConversionTest, SameTextIsExact) {
+  EXPECT_FALSE(sameText("y", "Y"));
+  EXPECT_FALSE(sameText("y", "y "));
+  EXPECT_FALSE(sameText("y", ""));
+  EXPECT_TRUE(sameText("!", "!"));
+  EXPECT_TRUE(sameText("", ""));
+}
+
+}  // namespace
+}  // namespace rangestudy
