@@ -1,0 +1,134 @@
+#include "study/parameter_menu.h"
+
+#include <algorithm>
+
+#include "console/number_output.h"
+#include "study/check_places.h"
+#include "study/frequency_bands.h"
+#include "study/initial_data_entry.h"
+
+namespace rangestudy {
+
+namespace {
+
+constexpr std::size_t menuLabelLength = 56;
+static_assert(std::ranges::all_of(parameterMenu,
+                                  [](const ParameterMenuEntry& entry) {
+                                    return entry.menuLabel.size() == menuLabelLength;
+                                  }),
+              "every menu label puts the value in column 57");
+
+// The band lookup of the band name on entering the menu.
+constexpr int menuBandNameLookup = 514;
+
+constexpr std::string_view menuHeading = "The current parameters are:";
+constexpr std::string_view choicePrompt =
+    "Which one of the above parameters do you wish to change (enter number)";
+constexpr std::string_view bandListHeading = "Frequency ranges are: ";
+
+const ParameterMenuEntry& bandEntry() { return parameterMenu[bandMenuEntry - 1]; }
+
+// The choice test: exact equality of the stored choice with the entry number.
+bool isChosen(const ParameterMenuEntry& entry, const DialogueState& dialogue,
+              RunFailures& failures) {
+  const bool chosen = dialogue.parameterChoice == static_cast<float>(entry.number);
+  failures.checkArithmetic(checkPlace::menuChoiceTest);
+  return chosen;
+}
+
+// One menu line: label, value (the band name for entry 1), unit, line end.
+void showMenuLine(const ParameterMenuEntry& entry, const StudyParameters& parameters,
+                  StudyServices& services) {
+  services.console.writeText(entry.menuLabel);
+  if (entry.number == bandMenuEntry) {
+    services.console.writeText(parameters.bandName);
+  } else {
+    writeNumber(services.console, services.failures, parameters.*entry.field);
+  }
+  services.console.writeText(entry.menuUnit);
+  services.console.endLine();
+  services.failures.checkArithmetic(checkPlace::menuLineBase + entry.number);
+}
+
+// The menu screen up to the choice prompt, the choice read and stored.
+void showMenuAndReadChoice(const StudyParameters& parameters, DialogueState& dialogue,
+                           StudyServices& services) {
+  Console& console = services.console;
+  console.clearScreen();
+  console.writeText(menuHeading);
+  console.endLine();
+  console.endLine();
+  for (const ParameterMenuEntry& entry : parameterMenu) showMenuLine(entry, parameters, services);
+  console.endLine();
+  storeTypedNumber(dialogue.parameterChoice, console.askNumber(choicePrompt), services.failures,
+                   checkPlace::menuChoiceStore);
+}
+
+// The current band line and an empty line, then the band list on a cleared screen.
+void showBandChoices(const StudyParameters& parameters, Console& console) {
+  console.writeText(bandEntry().currentValueText);
+  console.writeText(parameters.bandName);
+  console.endLine();
+  console.endLine();
+  console.clearScreen();
+  console.writeText(bandListHeading);
+  console.endLine();
+  for (const FrequencyBand& band : frequencyBands) {
+    console.writeText(band.listLabel);
+    console.endLine();
+  }
+  console.endLine();
+}
+
+// Entry 1: the band until it lies from 1 to 4, its allowance, then the frequency.
+void changeBandAndFrequency(StudyParameters& parameters, StudyServices& services) {
+  Console& console = services.console;
+  bool accepted = false;
+  while (!accepted) {
+    showBandChoices(parameters, console);
+    storeTypedNumber(parameters.*bandEntry().field, console.askNumber(bandEntry().newValuePrompt),
+                     services.failures, checkPlace::menuBandAnswerStore);
+    accepted = isAcceptedBandNumber(parameters.bandNumber);
+    services.failures.checkArithmetic(checkPlace::menuBandAcceptanceTest);
+  }
+  applyBandAllowance(parameters);
+  services.failures.checkArithmetic(checkPlace::menuBandAllowanceLookup);
+  console.endLine();
+  console.endLine();
+  storeTypedNumber(parameters.frequencyMhz, console.askNumber(bandEntry().frequencyPrompt),
+                   services.failures, checkPlace::menuFrequencyStore);
+}
+
+// Entries 2 to 13: the current value, an empty line, the new value read and stored.
+void changeValue(const ParameterMenuEntry& entry, StudyParameters& parameters,
+                 StudyServices& services) {
+  Console& console = services.console;
+  console.writeText(entry.currentValueText);
+  writeNumber(console, services.failures, parameters.*entry.field);
+  console.writeText(entry.currentValueUnit);
+  console.endLine();
+  services.failures.checkArithmetic(checkPlace::menuValueLineBase + entry.number);
+  console.endLine();
+  storeTypedNumber(parameters.*entry.field, console.askNumber(entry.newValuePrompt),
+                   services.failures, checkPlace::menuNewValueStoreBase + entry.number);
+}
+
+}  // namespace
+
+void changeParameter(StudyParameters& parameters, DialogueState& dialogue,
+                     StudyServices& services) {
+  deriveBandName(parameters);
+  services.failures.checkArithmetic(menuBandNameLookup);
+  showMenuAndReadChoice(parameters, dialogue, services);
+  if (isChosen(bandEntry(), dialogue, services.failures)) {
+    changeBandAndFrequency(parameters, services);
+  }
+  for (const ParameterMenuEntry& entry : parameterMenu) {
+    if (entry.number == bandMenuEntry) continue;
+    services.console.clearScreen();
+    if (isChosen(entry, dialogue, services.failures)) changeValue(entry, parameters, services);
+  }
+  services.console.clearScreen();
+}
+
+}  // namespace rangestudy

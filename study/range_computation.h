@@ -1,0 +1,23 @@
+// The modified Egli computation: the two power levels, the effective height, the
+// logarithm of the range and the range rounded to a tenth of a mile.
+#pragma once
+
+#include "console/run_failures.h"
+#include "study/study_parameters.h"
+
+namespace rangestudy {
+
+// txPowerDbw = 10 log10(txPowerWatts); a power of 0 or less ends the run with error 5.
+void deriveTxPowerDbw(StudyParameters& parameters, RunFailures& failures);
+
+// sensitivityDbw = 20 log10(sinadSensitivityUv * 1e-6 / 7.07); a sensitivity of 0 or
+// less ends the run with error 5.
+void deriveSensitivityDbw(StudyParameters& parameters, RunFailures& failures);
+
+// effectiveTxHeightFt, logRangeMiles and rangeMiles from the record as it stands.
+void computeRange(StudyParameters& parameters, RunFailures& failures);
+
+// All five derived fields again, in order: power, sensitivity, range.
+void recomputeRange(StudyParameters& parameters, RunFailures& failures);
+
+}  // namespace rangestudy
