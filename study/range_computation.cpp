@@ -43,11 +43,19 @@ Extended naturalLog(Extended x, RunFailures& failures) {
   return std::log(x);
 }
 
+// Stores an extended value into a single field and checks at the store's place.
+void storeChecked(float& field, Extended value, RunFailures& failures, int place) {
+  field = storeSingle(value, failures);
+  failures.checkArithmetic(place);
+}
+
+}  // namespace
+
 // 10^x. A whole exponent gives the power of ten rounded once (the library's powl is
 // off by one unit for some whole exponents); an infinite result is an overflow.
 // Whole exponents beyond +-5000 lie outside the extended range either way: powl gives
 // infinity above and 0 below, so a hopeless link gets range 0 and a huge one error 6.
-Extended powerOfTen(Extended x, RunFailures& failures) {
+long double powerOfTen(long double x, RunFailures& failures) {
   constexpr Extended wholeExponentLimit = 5000;
   Extended power;
   if (std::fabs(x) <= wholeExponentLimit && x == std::nearbyint(x)) {
@@ -60,13 +68,13 @@ Extended powerOfTen(Extended x, RunFailures& failures) {
   return power;
 }
 
-// Stores an extended value into a single field and checks at the store's place.
-void storeChecked(float& field, Extended value, RunFailures& failures, int place) {
-  field = storeSingle(value, failures);
-  failures.checkArithmetic(place);
+long double roundToTenthMile(float unroundedMiles) {
+  Extended t = halfTenth + widen(unroundedMiles);
+  t = t * 10;
+  t = std::floor(t);
+  t = t / 10;
+  return t;
 }
-
-}  // namespace
 
 void deriveTxPowerDbw(StudyParameters& parameters, RunFailures& failures) {
   Extended a = naturalLog(widen(parameters.txPowerWatts), failures);
@@ -116,11 +124,8 @@ void computeRange(StudyParameters& parameters, RunFailures& failures) {
   storeChecked(parameters.rangeMiles, r, failures, checkPlace::unroundedRangeStore);
 
   // Step 7: rounded to a tenth of a mile, on the stored unrounded value.
-  Extended t = halfTenth + widen(p.rangeMiles);
-  t = t * 10;
-  t = std::floor(t);
-  t = t / 10;
-  storeChecked(parameters.rangeMiles, t, failures, checkPlace::roundedRangeStore);
+  storeChecked(parameters.rangeMiles, roundToTenthMile(p.rangeMiles), failures,
+               checkPlace::roundedRangeStore);
 }
 
 void recomputeRange(StudyParameters& parameters, RunFailures& failures) {

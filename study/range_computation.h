@@ -20,4 +20,12 @@ void computeRange(StudyParameters& parameters, RunFailures& failures);
 // All five derived fields again, in order: power, sensitivity, range.
 void recomputeRange(StudyParameters& parameters, RunFailures& failures);
 
+// Step 6: 10^x in extended precision, a whole exponent giving the power of ten rounded
+// once; an infinite power records an overflow.
+long double powerOfTen(long double x, RunFailures& failures);
+
+// Step 7: floor(10 (0.05 + range)) / 10 in extended precision, on the stored unrounded
+// range; it cannot fail.
+long double roundToTenthMile(float unroundedMiles);
+
 }  // namespace rangestudy

@@ -1,0 +1,334 @@
+#include "study/range_computation.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "study/check_places.h"
+#include "support/scripted_terminal.h"
+
+namespace rangestudy {
+namespace {
+
+using testing::CountingBeeper;
+using testing::ScriptedTerminal;
+
+std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+// The first worked example: band 2, 100 W, 0.35 microvolts, 155 MHz.
+StudyParameters firstExample() {
+  StudyParameters p;
+  p.bandNumber = 2;
+  p.bandFactorDb = 14;
+  p.txPowerWatts = 100;
+  p.txAntennaGainDb = 6;
+  p.rxAntennaGainDb = 3;
+  p.txLineLossDb = 2;
+  p.rxLineLossDb = 1;
+  p.noiseDegradationDb = 3;
+  p.sinadSensitivityUv = 0.35f;
+  p.txAntennaHeightFt = 200;
+  p.rxAntennaHeightFt = 6;
+  p.frequencyMhz = 155;
+  p.txSiteElevationFt = 1000;
+  p.terrainElevationFt = 900;
+  return p;
+}
+
+// The second worked example: band 4, 35 W, 0.5 microvolts, 851 MHz.
+StudyParameters secondExample() {
+  StudyParameters p;
+  p.bandNumber = 4;
+  p.bandFactorDb = 19;
+  p.txPowerWatts = 35;
+  p.txAntennaGainDb = 10;
+  p.rxAntennaGainDb = 3;
+  p.txLineLossDb = 2;
+  p.rxLineLossDb = 1;
+  p.noiseDegradationDb = 3;
+  p.sinadSensitivityUv = 0.5f;
+  p.txAntennaHeightFt = 300;
+  p.rxAntennaHeightFt = 6;
+  p.frequencyMhz = 851;
+  p.txSiteElevationFt = 800;
+  p.terrainElevationFt = 750;
+  return p;
+}
+
+class RangeComputation : public ::testing::Test {
+ protected:
+  ScriptedTerminal terminal;
+  CountingBeeper beeper;
+  Console console{terminal, beeper};
+  RunFailures failures{console};
+};
+
+TEST_F(RangeComputation, FirstWorkedExampleToTheBit) {
+  StudyParameters p = firstExample();
+  recomputeRange(p, failures);
+  EXPECT_EQ(p.txPowerDbw, 20.0f);
+  EXPECT_EQ(p.sensitivityDbw, -146.107025146484375f);
+  EXPECT_EQ(p.effectiveTxHeightFt, 300.0f);
+  EXPECT_EQ(p.logRangeMiles, 1.485146045684814453125f);
+  EXPECT_EQ(p.rangeMiles, 30.6000003814697265625f);
+  EXPECT_EQ(bitsOf(p.rangeMiles), bitsOf(30.6f));
+  // The unrounded range of step 6.
+  EXPECT_EQ(storeSingle(powerOfTen(p.logRangeMiles, failures), failures), 30.55948638916015625f);
+  EXPECT_EQ(failures.pendingFailure(), 0);
+}
+
+TEST_F(RangeComputation, SecondWorkedExampleToTheBit) {
+  StudyParameters p = secondExample();
+  recomputeRange(p, failures);
+  EXPECT_EQ(p.txPowerDbw, 15.44068050384521484375f);
+  EXPECT_EQ(p.sensitivityDbw, -143.0089874267578125f);
+  EXPECT_EQ(p.effectiveTxHeightFt, 350.0f);
+  EXPECT_EQ(p.logRangeMiles, 0.932386577129364013671875f);
+  EXPECT_EQ(storeSingle(powerOfTen(p.logRangeMiles, failures), failures), 8.55828189849853515625f);
+  EXPECT_EQ(p.rangeMiles, 8.6000003814697265625f);
+}
+
+TEST_F(RangeComputation, PowerAndSensitivityLevels) {
+  struct Case {
+    float watts;
+    float dbw;
+  };
+  for (const Case c : {Case{1, 0}, Case{100, 20}, Case{0.5f, -3.0102999210357666015625f}}) {
+    StudyParameters p;
+    p.txPowerWatts = c.watts;
+    deriveTxPowerDbw(p, failures);
+    EXPECT_EQ(p.txPowerDbw, c.dbw) << c.watts << " W";
+  }
+  StudyParameters p;
+  p.sinadSensitivityUv = 1;
+  deriveSensitivityDbw(p, failures);
+  EXPECT_EQ(p.sensitivityDbw, -136.9883880615234375f);
+}
+
+TEST_F(RangeComputation, RoundingToATenth) {
+  struct Case {
+    float unrounded;
+    float rounded;
+  };
+  const Case cases[] = {
+      {2.25f, 2.3f},                   // exactly half way: up
+      {2.35f, 2.3f},                   // stored as 2.349999904632568359375
+      {7.45f, 7.4f},                   // stored just below the half way point
+      {12.35f, 12.4f},                 // stored as 12.3500003814697265625
+      {0.049f, 0.0f},                  // below 0.05
+      {0.05f, 0.1f},                   // the single nearest 0.05 lies above it
+      {30.55948638916015625f, 30.6f},  // the worked example
+      {0.0f, 0.0f},                    //
+      {FLT_MAX, FLT_MAX},              // cannot fail
+  };
+  EXPECT_EQ(2.35f, 2.349999904632568359375f);
+  for (const Case& c : cases) {
+    EXPECT_EQ(bitsOf(storeSingle(roundToTenthMile(c.unrounded), failures)), bitsOf(c.rounded))
+        << c.unrounded;
+  }
+  EXPECT_EQ(failures.pendingFailure(), 0);
+}
+
+TEST_F(RangeComputation, WholeExponentsGiveThePowerOfTenRoundedOnce) {
+  for (int k = -45; k <= 38; ++k) {
+    const std::string decimal = "1e" + std::to_string(k);
+    EXPECT_EQ(powerOfTen(k, failures), std::strtold(decimal.c_str(), nullptr)) << k;
+  }
+  EXPECT_EQ(powerOfTen(-2, failures), 1.0L / 100);
+  EXPECT_EQ(powerOfTen(27, failures), 1e27L);
+  EXPECT_EQ(failures.pendingFailure(), 0);
+}
+
+TEST_F(RangeComputation, ExtremeLogarithmsOfTheRange) {
+  StudyParameters p = firstExample();
+  recomputeRange(p, failures);
+  // A hopeless link: 10^x underflows far below the extended range, range 0, no failure.
+  p.txAntennaGainDb = -1e30f;
+  computeRange(p, failures);
+  EXPECT_LT(p.logRangeMiles, -1e28f);
+  EXPECT_EQ(p.rangeMiles, 0.0f);
+  // At the edges of the extended range: whole exponents and others.
+  EXPECT_EQ(powerOfTen(-4000, failures), std::strtold("1e-4000", nullptr));
+  EXPECT_EQ(powerOfTen(-5000, failures), 0.0L);
+  EXPECT_EQ(powerOfTen(-1e30L, failures), 0.0L);
+  EXPECT_EQ(powerOfTen(4932, failures), std::strtold("1e4932", nullptr));
+  EXPECT_EQ(failures.pendingFailure(), 0);
+  // A power beyond the extended range is an overflow.
+  powerOfTen(4933, failures);
+  EXPECT_EQ(failures.pendingFailure(), overflowError);
+}
+
+TEST_F(RangeComputation, RerunWithoutChangeIsIdentical) {
+  StudyParameters p = secondExample();
+  recomputeRange(p, failures);
+  const StudyParameters first = p;
+  recomputeRange(p, failures);
+  EXPECT_EQ(bitsOf(p.txPowerDbw), bitsOf(first.txPowerDbw));
+  EXPECT_EQ(bitsOf(p.sensitivityDbw), bitsOf(first.sensitivityDbw));
+  EXPECT_EQ(bitsOf(p.effectiveTxHeightFt), bitsOf(first.effectiveTxHeightFt));
+  EXPECT_EQ(bitsOf(p.logRangeMiles), bitsOf(first.logRangeMiles));
+  EXPECT_EQ(bitsOf(p.rangeMiles), bitsOf(first.rangeMiles));
+}
+
+TEST_F(RangeComputation, NegativeHeightsWithPositiveProductGiveARange) {
+  StudyParameters p = firstExample();
+  p.rxAntennaHeightFt = -6;
+  p.terrainElevationFt = 1500;  // effective height -300
+  recomputeRange(p, failures);
+  EXPECT_EQ(p.effectiveTxHeightFt, -300.0f);
+  EXPECT_EQ(p.rangeMiles, 30.6f);
+}
+
+TEST_F(RangeComputation, EffectiveHeightSumStaysInExtended) {
+  // Done in single arithmetic the first sum would overflow; in extended it does not.
+  StudyParameters p = firstExample();
+  p.txSiteElevationFt = 3e38f;
+  p.txAntennaHeightFt = 3e38f;
+  p.terrainElevationFt = 3e38f;
+  p.rxAntennaHeightFt = 1e-30f;
+  recomputeRange(p, failures);
+  EXPECT_EQ(p.effectiveTxHeightFt, 3e38f);
+}
+
+TEST_F(RangeComputation, EffectiveHeightAtTheLargestSingle) {
+  // FLT_MAX + 2^102 rounds to FLT_MAX: no overflow. FLT_MAX + 2^103 lies half way to
+  // 2^128 and rounds to even, beyond the single range.
+  StudyParameters p = firstExample();
+  p.txSiteElevationFt = FLT_MAX;
+  p.txAntennaHeightFt = std::ldexp(1.0f, 102);
+  p.terrainElevationFt = 0;
+  p.rxAntennaHeightFt = 1e-30f;
+  p.frequencyMhz = 1e30f;
+  recomputeRange(p, failures);
+  EXPECT_EQ(p.effectiveTxHeightFt, FLT_MAX);
+  p.txAntennaHeightFt = std::ldexp(1.0f, 103);
+  try {
+    computeRange(p, failures);
+    FAIL() << "no overflow";
+  } catch (const RunEnded& ended) {
+    EXPECT_EQ(ended.errorNumber, overflowError);
+    EXPECT_EQ(ended.location, checkPlace::effectiveHeightStore);
+  }
+}
+
+// Which derivation fails, with which number at which place, and what was stored
+// before the failure.
+struct FailureCase {
+  const char* what;
+  std::function<void(StudyParameters&)> change;
+  void (*operation)(StudyParameters&, RunFailures&);
+  int errorNumber;
+  int location;
+  std::function<void(const StudyParameters&)> storedBefore;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.what; }
+
+class FailureTable : public RangeComputation, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailureTable, EndsTheRunAtTheDerivationsStore) {
+  const FailureCase& c = GetParam();
+  StudyParameters p = firstExample();
+  recomputeRange(p, failures);
+  // Mark the derived fields so that a store shows.
+  p.txPowerDbw = p.sensitivityDbw = p.effectiveTxHeightFt = p.logRangeMiles = p.rangeMiles = -7;
+  c.change(p);
+  try {
+    c.operation(p, failures);
+    FAIL() << c.what << ": no failure";
+  } catch (const RunEnded& ended) {
+    EXPECT_EQ(ended.errorNumber, c.errorNumber) << c.what;
+    EXPECT_EQ(ended.location, c.location) << c.what;
+  }
+  c.storedBefore(p);
+  // The error line stands below one empty line.
+  EXPECT_EQ(std::string(console.screen().row(1)).substr(0, 5), "Error") << c.what;
+}
+
+void nothingStored(const StudyParameters&) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailureTable,
+    ::testing::Values(
+        FailureCase{"power 0", [](StudyParameters& p) { p.txPowerWatts = 0; }, deriveTxPowerDbw,
+                    invalidOperationError, checkPlace::txPowerDbwStore, nothingStored},
+        FailureCase{"power -0", [](StudyParameters& p) { p.txPowerWatts = -0.0f; },
+                    deriveTxPowerDbw, invalidOperationError, checkPlace::txPowerDbwStore,
+                    nothingStored},
+        FailureCase{"negative power in a rerun", [](StudyParameters& p) { p.txPowerWatts = -5; },
+                    recomputeRange, invalidOperationError, checkPlace::txPowerDbwStore,
+                    [](const StudyParameters& p) { EXPECT_EQ(p.sensitivityDbw, -7.0f); }},
+        FailureCase{"sensitivity 0 in a rerun",
+                    [](StudyParameters& p) { p.sinadSensitivityUv = 0; }, recomputeRange,
+                    invalidOperationError, checkPlace::sensitivityDbwStore,
+                    [](const StudyParameters& p) {
+                      EXPECT_EQ(p.txPowerDbw, 20.0f);
+                      EXPECT_EQ(p.effectiveTxHeightFt, -7.0f);
+                    }},
+        FailureCase{"negative sensitivity",
+                    [](StudyParameters& p) { p.sinadSensitivityUv = -0.35f; }, deriveSensitivityDbw,
+                    invalidOperationError, checkPlace::sensitivityDbwStore, nothingStored},
+        FailureCase{"effective height 0", [](StudyParameters& p) { p.terrainElevationFt = 1200; },
+                    computeRange, invalidOperationError, checkPlace::logRangeStore,
+                    [](const StudyParameters& p) {
+                      EXPECT_EQ(p.effectiveTxHeightFt, 0.0f);
+                      EXPECT_EQ(p.rangeMiles, -7.0f);
+                    }},
+        FailureCase{"terrain above the antenna",
+                    [](StudyParameters& p) { p.terrainElevationFt = 1300; }, computeRange,
+                    invalidOperationError, checkPlace::logRangeStore,
+                    [](const StudyParameters& p) { EXPECT_EQ(p.effectiveTxHeightFt, -100.0f); }},
+        FailureCase{"receiver antenna height 0",
+                    [](StudyParameters& p) { p.rxAntennaHeightFt = 0; }, recomputeRange,
+                    invalidOperationError, checkPlace::logRangeStore,
+                    [](const StudyParameters& p) {
+                      EXPECT_EQ(p.txPowerDbw, 20.0f);
+                      EXPECT_EQ(p.sensitivityDbw, -146.107025146484375f);
+                      EXPECT_EQ(p.effectiveTxHeightFt, 300.0f);
+                    }},
+        FailureCase{"frequency 0", [](StudyParameters& p) { p.frequencyMhz = 0; }, computeRange,
+                    invalidOperationError, checkPlace::logRangeStore,
+                    [](const StudyParameters& p) { EXPECT_EQ(p.effectiveTxHeightFt, 300.0f); }},
+        FailureCase{"negative frequency and height 0",
+                    [](StudyParameters& p) {
+                      p.frequencyMhz = -155;
+                      p.rxAntennaHeightFt = 0;
+                    },
+                    computeRange, invalidOperationError, checkPlace::logRangeStore, nothingStored},
+        FailureCase{"effective height beyond the single range",
+                    [](StudyParameters& p) {
+                      p.txSiteElevationFt = 3e38f;
+                      p.txAntennaHeightFt = 3e38f;
+                      p.terrainElevationFt = 0;
+                    },
+                    computeRange, overflowError, checkPlace::effectiveHeightStore,
+                    [](const StudyParameters& p) { EXPECT_EQ(p.logRangeMiles, -7.0f); }},
+        FailureCase{"range beyond the single range",
+                    [](StudyParameters& p) { p.txAntennaGainDb = 2000; }, computeRange,
+                    overflowError, checkPlace::unroundedRangeStore,
+                    [](const StudyParameters& p) { EXPECT_GT(p.logRangeMiles, 38.6f); }},
+        FailureCase{"range beyond the extended range",
+                    [](StudyParameters& p) { p.txAntennaGainDb = 1e30f; }, computeRange,
+                    overflowError, checkPlace::unroundedRangeStore,
+                    [](const StudyParameters& p) { EXPECT_GT(p.logRangeMiles, 1e28f); }}));
+
+TEST_F(RangeComputation, LargestRangeThatFits) {
+  // logRangeMiles of 38.5 stores a range near 3.16e38, below the largest single.
+  StudyParameters p = firstExample();
+  recomputeRange(p, failures);
+  p.txAntennaGainDb = 6 + (38.5f - p.logRangeMiles) * 40;
+  computeRange(p, failures);
+  EXPECT_GT(p.logRangeMiles, 38.4f);
+  EXPECT_GT(p.rangeMiles, 3e38f);
+  EXPECT_TRUE(std::isfinite(p.rangeMiles));
+}
+
+}  // namespace
+}  // namespace rangestudy
