@@ -19,14 +19,14 @@ class ScriptedTerminal : public Terminal {
 
   void present(const ScreenModel& screen) override {
     ++presents;
-    lastPresented = &screen;
+    lastFrame = screen;
   }
   std::optional<Key> nextKey() override;
   void restore() override { ++restores; }
 
   int presents = 0;
   int restores = 0;
-  const ScreenModel* lastPresented = nullptr;
+  ScreenModel lastFrame;  // a copy of the screen as last presented
 
  private:
   std::deque<Key> keys_;

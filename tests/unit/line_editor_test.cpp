@@ -72,7 +72,8 @@ TEST(LineEditor, ShowsTheCursorWhileWaitingAndPresentsBeforeEveryKey) {
   terminal.type("ab\r");
   readAnswerLine(screen, terminal);
   EXPECT_EQ(terminal.presents, 3);
-  ASSERT_NE(terminal.lastPresented, nullptr);
+  EXPECT_EQ(terminal.lastFrame.cursorColumn(), 2);
+  EXPECT_TRUE(terminal.lastFrame.cursorVisible());
 }
 
 TEST(LineEditor, EndOfInputThrows) {

@@ -1,0 +1,97 @@
+#include "study/range_study_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/scripted_terminal.h"
+
+namespace rangestudy {
+namespace {
+
+using testing::CountingBeeper;
+using testing::ScriptedTerminal;
+
+class RecordingPrinterPort : public PrinterPort {
+ public:
+  PrinterStatus sendByte(unsigned char byte) override {
+    bytes.push_back(static_cast<char>(byte));
+    return {};
+  }
+  std::string bytes;
+};
+
+std::string rowText(const ScreenModel& screen, int row) {
+  std::string text(screen.row(row));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The typical study: band 2, no name, 100 W, gains 6 and 3, losses 2 and 1, 3 dB of
+// noise degradation, 0.35 uV, antennas at 200 and 6 ft, 155 MHz, 1000 and 900 ft.
+constexpr const char* typicalAnswers = "\r2\rn\r100\r6\r3\r2\r1\r3\r.35\r200\r6\r155\r1000\r900\r";
+
+class DriverTest : public ::testing::Test {
+ protected:
+  int run() { return runRangeStudy(terminal, beeper, port); }
+  const ScreenModel& lastScreen() const { return terminal.lastFrame; }
+
+  ScriptedTerminal terminal;
+  CountingBeeper beeper;
+  RecordingPrinterPort port;
+};
+
+TEST_F(DriverTest, TypicalRunEndsWithTheRerunQuestionAloneOnTheScreen) {
+  terminal.type(typicalAnswers);
+  terminal.type("n\rn\r");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(rowText(lastScreen(), 0), "Do you wish to change a parameter and rerun [y/n]? n");
+  EXPECT_EQ(rowText(lastScreen(), 1), "");
+  EXPECT_EQ(lastScreen().cursorRow(), 1);
+  EXPECT_EQ(lastScreen().cursorColumn(), 0);
+  EXPECT_TRUE(lastScreen().cursorVisible());
+  EXPECT_EQ(beeper.beeps, 1);
+  EXPECT_EQ(beeper.waits, 1);
+  EXPECT_EQ(terminal.restores, 1);
+  EXPECT_TRUE(port.bytes.empty());
+}
+
+TEST_F(DriverTest, HardCopyAndARerunPrintTwoReportsInARow) {
+  terminal.type(typicalAnswers);
+  terminal.type("y\ry\r14\ry\rn\r");  // report, rerun with a choice that changes nothing
+  EXPECT_EQ(run(), 0);
+  const std::string rangeLine =
+      "Computed range for 90% probability of communication is: 30.60000038146973  miles\r\n\r\n";
+  const std::size_t first = port.bytes.find(rangeLine);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(port.bytes.size(), 2 * (first + rangeLine.size()));
+  EXPECT_EQ(port.bytes.substr(0, first + rangeLine.size()),
+            port.bytes.substr(first + rangeLine.size()));
+  EXPECT_EQ(beeper.beeps, 2);
+}
+
+TEST_F(DriverTest, GateRepeatsOnlyForAnExactExclamationMark) {
+  terminal.type("!\r !\r! \r");
+  terminal.type("9\r");  // the band question, rejected; then the input ends
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(terminal.restores, 1);
+}
+
+TEST_F(DriverTest, ErrorEndsTheRunWithStatusZero) {
+  terminal.type("\r2\rn\r0\r");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(rowText(lastScreen(), 0), "What is the power output of the transmitter in watts:? 0");
+  EXPECT_EQ(rowText(lastScreen(), 1), "");
+  EXPECT_EQ(rowText(lastScreen(), 2).rfind("Error 5  at pgm-ctr: ", 0), 0u);
+  EXPECT_EQ(terminal.restores, 1);
+}
+
+TEST_F(DriverTest, EndOfInputAnywhereEndsNormally) {
+  terminal.type("\r2\rn\r100\r6");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(terminal.restores, 1);
+  EXPECT_TRUE(lastScreen().cursorVisible());
+}
+
+}  // namespace
+}  // namespace rangestudy
