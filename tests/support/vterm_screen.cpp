@@ -55,6 +55,14 @@ void VtermScreen::feed(std::string_view bytes) {
   vterm_screen_flush_damage(screen_);
 }
 
+std::string VtermScreen::takeReplies() {
+  std::string replies;
+  char buffer[256];
+  for (std::size_t n; (n = vterm_output_read(vt_, buffer, sizeof buffer)) > 0;)
+    replies.append(buffer, n);
+  return replies;
+}
+
 void VtermScreen::resize(int rows, int columns) {
   rows_ = rows;
   columns_ = columns;

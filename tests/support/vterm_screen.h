@@ -17,6 +17,9 @@ class VtermScreen {
   VtermScreen& operator=(const VtermScreen&) = delete;
 
   void feed(std::string_view bytes);
+  // What the emulated terminal answers to the queries it was fed (cursor position,
+  // device attributes), to be sent back to the program as a real terminal would.
+  [[nodiscard]] std::string takeReplies();
   void resize(int rows, int columns);
 
   // The text of one row (0-based), every cell, blanks included.

@@ -1,0 +1,130 @@
+// Runs the real program on a pseudo-terminal, types keys into it and reads its screen
+// back through a terminal emulator; also runs it with its input from a pipe.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/vterm_screen.h"
+
+namespace rangestudy::testing {
+
+// How long a wait may take before it counts as failed; only a failing test waits so long.
+inline constexpr std::chrono::milliseconds defaultWaitTimeout{10000};
+
+// How a child process ended, or that it had not ended when the wait gave up.
+struct ProcessEnd {
+  bool running = true;  // still running when the wait gave up (it is then killed)
+  int exitCode = -1;    // the exit status when it ended by exit, else -1
+  int signal = 0;       // the signal that ended it, else 0
+
+  [[nodiscard]] static ProcessEnd exitedWith(int code) { return {false, code, 0}; }
+  friend bool operator==(const ProcessEnd&, const ProcessEnd&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const ProcessEnd& end);
+
+// Where the child's standard input comes from.
+enum class InputSource { terminal, pipe };
+
+// The terminal size and the wiring of a session.
+struct PtyOptions {
+  int rows = 24;
+  int columns = 80;
+  InputSource input = InputSource::terminal;
+};
+
+// The empty environment the program runs in: a terminal type, a search path and the C
+// locale, plus the sanitizer settings of the test run when there are any.
+std::vector<std::string> cleanEnvironment();
+
+// Describes how two terminal modes differ; empty when they are the same.
+std::string termiosDifference(const termios& expected, const termios& actual);
+
+// One run of a program on a fresh pseudo-terminal. The child is a session leader with
+// the terminal as its controlling tty, in an empty environment; the parent keeps the
+// terminal's slave side open, so its mode can still be read after the child has ended.
+class PtySession {
+ public:
+  PtySession(const std::string& program, PtyOptions options);
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Sends bytes as typed keys (or into the input pipe), reading output meanwhile.
+  void type(std::string_view bytes);
+  // Closes the input pipe, so the program meets the end of its input.
+  void closeInput();
+
+  // Reads output until the predicate holds for the screen; false when the deadline
+  // passes or the program ends without the predicate ever holding.
+  bool waitFor(const std::function<bool(const VtermScreen&)>& ready,
+               std::chrono::milliseconds timeout = defaultWaitTimeout);
+  // Waits until a row (0-based), trailing blanks removed, reads exactly the text.
+  bool waitForRow(int row, std::string_view text,
+                  std::chrono::milliseconds timeout = defaultWaitTimeout);
+  // Waits until the text appears anywhere on the screen.
+  bool waitForText(std::string_view text, std::chrono::milliseconds timeout = defaultWaitTimeout);
+
+  // Changes the terminal size; the kernel sends SIGWINCH to the foreground group.
+  void resize(int rows, int columns);
+  // Sends a signal to the child.
+  void signal(int signalNumber);
+  // Reads output until the child ends, then all that it left behind. A child still
+  // running at the deadline is killed and reported as running.
+  ProcessEnd waitExit(std::chrono::milliseconds timeout = defaultWaitTimeout);
+
+  [[nodiscard]] const VtermScreen& screen() const { return screen_; }
+  [[nodiscard]] VtermScreen& screen() { return screen_; }
+  // Every byte the program wrote to the terminal so far.
+  [[nodiscard]] const std::string& output() const { return output_; }
+  [[nodiscard]] std::size_t bytesReceived() const { return output_.size(); }
+  // The terminal mode as it was set up before the program started.
+  [[nodiscard]] const termios& termiosBeforeStart() const { return termiosBefore_; }
+  // The terminal mode as it is now, read from the slave side.
+  [[nodiscard]] termios currentTermios() const;
+  [[nodiscard]] bool ended() const { return reaped_; }
+
+ private:
+  void start(const std::string& program, InputSource input);
+  void readAvailable();
+  void accept(std::string_view bytes);
+  void reapIfEnded(bool block);
+  void pollOnce(int timeoutMs, bool wantWrite, int writeFd);
+  void closeFd(int& fd);
+
+  VtermScreen screen_;
+  int master_ = -1;
+  int slave_ = -1;
+  int inputPipe_ = -1;
+  int pidFd_ = -1;
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  ProcessEnd end_;
+  termios termiosBefore_{};
+  std::string output_;
+};
+
+// What a run with its input from a pipe left behind.
+struct ScriptedRun {
+  ProcessEnd end;
+  std::string output;  // every byte written to standard output and standard error
+  std::string screen;  // the final screen, as VtermScreen::text() gives it (terminal only)
+};
+
+// Where the standard output of a scripted run goes.
+enum class ScriptOutput { terminal, pipe };
+
+// Runs the program with the given bytes as its whole standard input, read from a pipe
+// that is closed after them, and its output on a terminal of 24 x 80 or into a pipe.
+ScriptedRun runScripted(const std::string& program, std::string_view input, ScriptOutput output,
+                        std::chrono::milliseconds timeout = defaultWaitTimeout);
+
+}  // namespace rangestudy::testing

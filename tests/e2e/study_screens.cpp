@@ -1,0 +1,135 @@
+#include "study_screens.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace rangestudy::testing {
+
+namespace {
+
+std::string trimmed(std::string line) {
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line;
+}
+
+}  // namespace
+
+void emptyPrinter() { std::ofstream(RANGESTUDY_E2E_PRINTER, std::ios::trunc | std::ios::binary); }
+
+std::string printedBytes() {
+  std::ifstream in(RANGESTUDY_E2E_PRINTER, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> bandListScreen(std::string_view typed) {
+  return {std::string(bandHeading),
+          "",
+          std::string(bandLabels[0]),
+          std::string(bandLabels[1]),
+          std::string(bandLabels[2]),
+          std::string(bandLabels[3]),
+          "",
+          std::string(bandPrompt) + "? " + std::string(typed)};
+}
+
+std::vector<std::string> screenRows(const VtermScreen& screen) {
+  std::vector<std::string> rows;
+  for (int r = 0; r < screen.rows(); ++r) rows.push_back(trimmed(screen.row(r)));
+  return rows;
+}
+
+std::string describeScreen(const VtermScreen& screen) {
+  std::ostringstream out;
+  out << "screen " << screen.rows() << "x" << screen.columns() << ", cursor at row "
+      << screen.cursorRow() << " column " << screen.cursorColumn()
+      << (screen.cursorVisible() ? " (visible)" : " (hidden)") << ":\n";
+  for (int r = 0; r < screen.rows(); ++r) {
+    out << (r < 9 ? " " : "") << r + 1 << "|" << screen.row(r) << "|\n";
+  }
+  return out.str();
+}
+
+::testing::AssertionResult screenIs(const VtermScreen& screen,
+                                    const std::vector<std::string>& expectedRows) {
+  const std::vector<std::string> rows = screenRows(screen);
+  std::ostringstream differences;
+  for (std::size_t r = 0; r < rows.size() || r < expectedRows.size(); ++r) {
+    const std::string expected = r < expectedRows.size() ? trimmed(expectedRows[r]) : "";
+    const std::string actual = r < rows.size() ? rows[r] : "<no such row>";
+    if (expected != actual)
+      differences << "row " << r + 1 << ": expected \"" << expected << "\"\n        is \"" << actual
+                  << "\"\n";
+  }
+  if (differences.str().empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << differences.str() << describeScreen(screen);
+}
+
+::testing::AssertionResult showsPrompt(PtySession& session, int row, std::string_view prompt,
+                                       std::string_view typed) {
+  const std::string shown = std::string(prompt) + "? " + std::string(typed);
+  const int column = static_cast<int>(shown.size());
+  const std::string text = trimmed(shown);
+  const bool ok = session.waitFor([&](const VtermScreen& s) {
+    return row < s.rows() && trimmed(s.row(row)) == text && s.cursorRow() == row &&
+           s.cursorColumn() == column && s.cursorVisible();
+  });
+  if (ok) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "expected \"" << shown << "\" on row " << row + 1
+         << " with the visible cursor in column " << column + 1 << "\n"
+         << describeScreen(session.screen());
+}
+
+::testing::AssertionResult cursorWaitsAt(PtySession& session, int row, int column) {
+  const bool ok = session.waitFor([&](const VtermScreen& s) {
+    return s.cursorRow() == row && s.cursorColumn() == column && s.cursorVisible();
+  });
+  if (ok) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "expected the visible cursor at row " << row + 1 << " column " << column + 1 << "\n"
+         << describeScreen(session.screen());
+}
+
+void answer(PtySession& session, std::string_view text) { session.type(std::string(text) + "\r"); }
+
+::testing::AssertionResult enterStudy(PtySession& session, std::string_view band,
+                                      std::string_view nameAnswer, std::string_view studyName,
+                                      const std::vector<std::string>& numericAnswers) {
+  auto step = [&](int row, std::string_view prompt, std::string_view reply) {
+    ::testing::AssertionResult shown = showsPrompt(session, row, prompt);
+    if (shown) answer(session, reply);
+    return shown;
+  };
+  if (auto r = step(20, gatePrompt, ""); !r) return r;
+  if (auto r = step(7, bandPrompt, band); !r) return r;
+  if (auto r = step(0, namePrompt, nameAnswer); !r) return r;
+  if (nameAnswer == "y") {
+    if (auto r = step(2, studyNamePrompt, studyName); !r) return r;
+  }
+  for (std::size_t i = 0; i < numericAnswers.size() && i < numericPrompts.size(); ++i) {
+    if (auto r = step(0, numericPrompts[i], numericAnswers[i]); !r) return r;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult terminalGivenBack(const PtySession& session) {
+  ::testing::AssertionResult result = ::testing::AssertionSuccess();
+  std::ostringstream problems;
+  const std::string modes =
+      termiosDifference(session.termiosBeforeStart(), session.currentTermios());
+  if (!modes.empty()) problems << "terminal mode not restored: " << modes << "\n";
+  if (!session.screen().cursorVisible()) problems << "cursor left hidden\n";
+  const std::string& out = session.output();
+  const auto off = out.rfind("\x1b[?7l");
+  const auto on = out.rfind("\x1b[?7h");
+  if (off != std::string::npos && (on == std::string::npos || on < off))
+    problems << "autowrap left off\n";
+  for (const char* alternate : {"\x1b[?1049h", "\x1b[?1047h", "\x1b[?47h"}) {
+    if (out.find(alternate) != std::string::npos) problems << "switched to the alternate screen\n";
+  }
+  if (problems.str().empty()) return result;
+  return ::testing::AssertionFailure() << problems.str();
+}
+
+}  // namespace rangestudy::testing
