@@ -1,0 +1,192 @@
+#include "study/printed_report.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "study/check_places.h"
+#include "support/scripted_terminal.h"
+
+namespace rangestudy {
+namespace {
+
+using testing::CountingBeeper;
+using testing::ScriptedTerminal;
+
+// Records the bytes; from the chosen byte on it reports the chosen state.
+class RecordingPrinterPort : public PrinterPort {
+ public:
+  PrinterStatus sendByte(unsigned char byte) override {
+    if (bytes.size() + 1 >= failFromByte) return failure;
+    bytes.push_back(static_cast<char>(byte));
+    return {};
+  }
+  std::string bytes;
+  std::size_t failFromByte = SIZE_MAX;
+  PrinterStatus failure;
+};
+
+// The first worked example, with its computed range.
+StudyParameters workedExample() {
+  StudyParameters p;
+  p.bandNumber = 2;
+  p.txPowerWatts = 100;
+  p.txAntennaGainDb = 6;
+  p.rxAntennaGainDb = 3;
+  p.txLineLossDb = 2;
+  p.rxLineLossDb = 1;
+  p.noiseDegradationDb = 3;
+  p.sinadSensitivityUv = 0.35f;
+  p.txAntennaHeightFt = 200;
+  p.rxAntennaHeightFt = 6;
+  p.frequencyMhz = 155;
+  p.txSiteElevationFt = 1000;
+  p.terrainElevationFt = 900;
+  p.rangeMiles = 30.6f;
+  return p;
+}
+
+const std::string heading = "\r\nThe given data for the various parameters are:\r\n\r\n";
+const std::string valueLines =
+    "Transmitter power output: 100  watts\r\n"
+    "Gain of transmitter antenna: 6  dB\r\n"
+    "Loss of transmitter antenna line: 2  dB\r\n"
+    "Gain of receiver antenna: 3  dB\r\n"
+    "Loss of receiver antenna line: 1  dB\r\n"
+    "Noise degradation loss factor: 3  dB\r\n"
+    "EIA SINAD sensitivity of receiver: .3499999940395355  microvolts\r\n"
+    "Operating frequency: 155  MHz\r\n"
+    "Transmitter antenna height above ground: 200  ft.\r\n"
+    "Receiver antenna height above ground: 6  ft.\r\n"
+    "Transmitter-site elevation above sea level: 1000  ft.\r\n"
+    "Average elevation (asl) of surrounding terrain: 900  ft.\r\n"
+    "\r\n";
+const std::string rangeLead = "Computed range for 90% probability of communication is:";
+
+class PrintedReport : public ::testing::Test {
+ protected:
+  ScriptedTerminal terminal;
+  CountingBeeper beeper;
+  Console console{terminal, beeper};
+  RunFailures failures{console};
+  RecordingPrinterPort port;
+  Printer printer{port, [this](int e, int l) { failures.failRun(e, l); }};
+  StudyServices services{console, printer, failures};
+  StudyParameters parameters = workedExample();
+  DialogueState dialogue;
+};
+
+struct ReportCase {
+  const char* what;
+  std::string nameAnswer;
+  std::string studyName;
+  float bandNumber;
+  float rangeMiles;
+  std::string nameLine;      // bytes before the heading
+  std::string bandSentence;  // bytes between the heading and the value lines
+  std::string rangeLine;     // bytes after the value lines
+};
+
+void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.what; }
+
+class ReportBytes : public PrintedReport, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(ReportBytes, ByteForByte) {
+  const ReportCase& c = GetParam();
+  dialogue.nameAnswer = c.nameAnswer;
+  parameters.studyName = c.studyName;
+  parameters.bandNumber = c.bandNumber;
+  parameters.rangeMiles = c.rangeMiles;
+  printReport(parameters, dialogue, services);
+  EXPECT_EQ(port.bytes, c.nameLine + heading + c.bandSentence + valueLines + c.rangeLine);
+  // Nothing on the screen, no beep.
+  for (int row = 0; row < screenRows; ++row) {
+    EXPECT_EQ(console.screen().row(row), std::string(lineWidth, ' ')) << row;
+  }
+  EXPECT_EQ(beeper.beeps, 0);
+}
+
+const std::string name54(54, 'a');
+const std::string name55(55, 'b');
+const std::string name56(56, 'c');
+const std::string name100 = std::string(80, 'd') + std::string(20, 'e');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportBytes,
+    ::testing::Values(
+        ReportCase{"55-character name and a range line filling 80 columns", "y", name55, 2, 30.6f,
+                   "Range study program for: " + name55 + "\r\n\r\n",
+                   "Frequency range is VHF high-band.\r\n",
+                   rangeLead + " 30.60000038146973  miles\r\n\r\n"},
+        ReportCase{"capital Y: no name line; fractional band: no band sentence", "Y", "Name", 2.5f,
+                   23.5f, "", "", rangeLead + " 23.5  miles\r\n"},
+        ReportCase{"empty name after yes; 24-character range", "y", "", 4, 0.05f,
+                   "Range study program for: \r\n", "Frequency range is 850 MHz.\r\n",
+                   rangeLead + " 5.000000074505806E-002 \r\n miles\r\n"},
+        ReportCase{"54-character name fits", "y", name54, 1, 23.0f,
+                   "Range study program for: " + name54 + "\r\n",
+                   "Frequency range is VHF low-band.\r\n", rangeLead + " 23  miles\r\n"},
+        ReportCase{"56-character name starts its own line", "y", name56, 3, 23.0f,
+                   "Range study program for: \r\n" + name56 + "\r\n",
+                   "Frequency range is UHF (450 MHz).\r\n", rangeLead + " 23  miles\r\n"},
+        ReportCase{"100-character name wraps after 80", "y", name100, 3, 23.0f,
+                   "Range study program for: \r\n" + name100.substr(0, 80) + "\r\n" +
+                       name100.substr(80) + "\r\n",
+                   "Frequency range is UHF (450 MHz).\r\n", rangeLead + " 23  miles\r\n"}));
+
+TEST_F(PrintedReport, PrinterFaultCarriesThePlaceOfThePrintCall) {
+  struct Case {
+    const char* what;
+    bool named;
+    std::string failAt;  // the fault comes with the first byte of this text
+    PrinterStatus status;
+    int errorNumber;
+    int location;
+  };
+  PrinterStatus paperOut;
+  paperOut.paperOut = true;
+  PrinterStatus fault;
+  fault.deviceFault = true;
+  PrinterStatus timeOut;
+  timeOut.timedOut = true;
+  const Case cases[] = {
+      {"out of paper at the name line", true, "Range", paperOut, 27, checkPlace::reportNameLine},
+      {"out of paper at the heading", false, "\r\nThe given", paperOut, 27,
+       checkPlace::reportHeading},
+      {"fault at the band sentence", false, "Frequency", fault, 57, checkPlace::reportBandSentence},
+      {"time-out at the sensitivity line", false, "EIA", timeOut, 24,
+       checkPlace::reportValueLineBase + 7},
+      {"time-out at the range line's unit", false, "  miles", timeOut, 24,
+       checkPlace::reportRangeLine},
+  };
+  for (const Case& c : cases) {
+    ScriptedTerminal caseTerminal;
+    Console caseConsole{caseTerminal, beeper};
+    RunFailures caseFailures{caseConsole};
+    RecordingPrinterPort casePort;
+    Printer casePrinter{casePort, [&](int e, int l) { caseFailures.failRun(e, l); }};
+    StudyServices caseServices{caseConsole, casePrinter, caseFailures};
+    DialogueState answers;
+    answers.nameAnswer = c.named ? "y" : "n";
+    const std::string full = (c.named ? "Range study program for: \r\n" : "") + heading +
+                             "Frequency range is VHF high-band.\r\n" + valueLines + rangeLead +
+                             " 30.60000038146973  miles\r\n\r\n";
+    const std::size_t at = full.find(c.failAt);
+    ASSERT_NE(at, std::string::npos) << c.what;
+    casePort.failFromByte = at + 1;
+    casePort.failure = c.status;
+    try {
+      printReport(parameters, answers, caseServices);
+      FAIL() << c.what << ": no failure";
+    } catch (const RunEnded& ended) {
+      EXPECT_EQ(ended.errorNumber, c.errorNumber) << c.what;
+      EXPECT_EQ(ended.location, c.location) << c.what;
+    }
+    EXPECT_EQ(casePort.bytes, full.substr(0, at)) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace rangestudy
