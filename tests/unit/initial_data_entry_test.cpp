@@ -1,0 +1,295 @@
+#include "study/initial_data_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/scripted_terminal.h"
+
+namespace rangestudy {
+namespace {
+
+using testing::CountingBeeper;
+using testing::ScriptedTerminal;
+
+using Screen = std::vector<std::string>;
+
+// The screen lines with trailing blanks removed.
+Screen screenLines(const ScreenModel& screen) {
+  Screen lines;
+  for (int row = 0; row < screenRows; ++row) {
+    std::string text(screen.row(row));
+    text.erase(text.find_last_not_of(' ') + 1);
+    lines.push_back(text);
+  }
+  return lines;
+}
+
+// The expected screen: the given lines from the top, the rest blank; trailing blanks,
+// as after a prompt with an empty answer, do not count.
+Screen screenOf(Screen lines) {
+  lines.resize(screenRows);
+  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+  return lines;
+}
+
+// A scripted terminal that keeps the screen as it stands when each answer is entered.
+class AnswerScreens : public ScriptedTerminal {
+ public:
+  std::optional<Key> nextKey() override {
+    std::optional<Key> key = ScriptedTerminal::nextKey();
+    if (key && key->kind == KeyKind::enter && presents > 0) {
+      screens.push_back(screenLines(lastFrame));
+    }
+    return key;
+  }
+  std::vector<Screen> screens;
+};
+
+class AcceptingPrinterPort : public PrinterPort {
+ public:
+  PrinterStatus sendByte(unsigned char) override { return {}; }
+};
+
+// Each answer followed by Enter.
+std::string typed(const std::vector<std::string>& answers) {
+  std::string keys;
+  for (const std::string& answer : answers) keys += answer + "\r";
+  return keys;
+}
+
+// The twelve numeric answers of the worked example, in the order they are asked.
+const std::vector<std::string> exampleValues = {"100", "6",   "3", "2",   "1",    "3",
+                                                ".35", "200", "6", "155", "1000", "900"};
+
+const std::string bandPrompt =
+    "Enter the number corresponding to your frequency range selection:? ";
+const std::string namePrompt = "Do you wish to assign a name to this range study [y/n] ? ";
+const Screen bandList = {"Select one of the following frequency ranges:",
+                         "",
+                         "1] VHF low-band",
+                         "2] VHF high-band",
+                         "3] UHF (450 MHz)",
+                         "4] 850 MHz",
+                         ""};
+
+class InitialDataEntry : public ::testing::Test {
+ protected:
+  // Runs the entry with the given answers; the error of a failed run, if any.
+  std::optional<RunEnded> enter(const std::vector<std::string>& answers) {
+    terminal.type(typed(answers));
+    try {
+      enterInitialData(parameters, dialogue, services);
+    } catch (const RunEnded& ended) {
+      return ended;
+    }
+    return std::nullopt;
+  }
+
+  AnswerScreens terminal;
+  CountingBeeper beeper;
+  Console console{terminal, beeper};
+  RunFailures failures{console};
+  AcceptingPrinterPort port;
+  Printer printer{port, [this](int e, int l) { failures.failRun(e, l); }};
+  StudyServices services{console, printer, failures};
+  StudyParameters parameters;
+  DialogueState dialogue;
+};
+
+std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(InitialDataEntry, WorkedExampleScreenByScreen) {
+  ASSERT_EQ(enter(concat({"5", "2", "n"}, exampleValues)), std::nullopt);
+
+  Screen first = bandList;
+  first.push_back(bandPrompt + "5");
+  const std::vector<std::string> numericPrompts = {
+      "What is the power output of the transmitter in watts:? 100",
+      "What is the gain of the transmitter antenna in dB? 6",
+      "What is the gain of the receiver antenna in dB? 3",
+      "What is the loss of the transmitter antenna transmission line in dB:? 2",
+      "What is the loss of the receiver antenna transmission line in dB:? 1",
+      "What is the noise degradation loss in dB--usually 3dB for surburban area? 3",
+      "What is the EIA SINAD sensitivity of the receiver in microvolts:? .35",
+      "What is the transmitter antenna height above ground in ft.:? 200",
+      "What is the receiver antenna height above ground in ft.:? 6",
+      "What is the operating frequency in MHz:? 155",
+      "What is the transmitter-site elevation above sea level in ft.:? 1000",
+      "What is the average terrain elevation above sea level in ft.:? 900"};
+  std::vector<Screen> expected = {screenOf(first), screenOf({bandPrompt + "2"}),
+                                  screenOf({namePrompt + "n"})};
+  for (const std::string& line : numericPrompts) expected.push_back(screenOf({line}));
+  EXPECT_EQ(terminal.screens, expected);
+
+  // The screen is cleared once more at the end.
+  EXPECT_EQ(screenLines(console.screen()), screenOf({}));
+  EXPECT_EQ(console.screen().cursorRow(), 0);
+  EXPECT_EQ(console.screen().cursorColumn(), 0);
+
+  EXPECT_EQ(parameters.bandNumber, 2.0f);
+  EXPECT_EQ(parameters.bandFactorDb, 14.0f);
+  EXPECT_EQ(parameters.txPowerWatts, 100.0f);
+  EXPECT_EQ(parameters.txAntennaGainDb, 6.0f);
+  EXPECT_EQ(parameters.rxAntennaGainDb, 3.0f);
+  EXPECT_EQ(parameters.txLineLossDb, 2.0f);
+  EXPECT_EQ(parameters.rxLineLossDb, 1.0f);
+  EXPECT_EQ(parameters.noiseDegradationDb, 3.0f);
+  EXPECT_EQ(parameters.sinadSensitivityUv, 0.35f);
+  EXPECT_EQ(parameters.txAntennaHeightFt, 200.0f);
+  EXPECT_EQ(parameters.rxAntennaHeightFt, 6.0f);
+  EXPECT_EQ(parameters.frequencyMhz, 155.0f);
+  EXPECT_EQ(parameters.txSiteElevationFt, 1000.0f);
+  EXPECT_EQ(parameters.terrainElevationFt, 900.0f);
+  EXPECT_EQ(parameters.txPowerDbw, 20.0f);
+  EXPECT_EQ(parameters.sensitivityDbw, -146.107025146484375f);
+  // The range itself is not computed here.
+  EXPECT_EQ(parameters.effectiveTxHeightFt, 0.0f);
+  EXPECT_EQ(parameters.rangeMiles, 0.0f);
+  EXPECT_EQ(dialogue.nameAnswer, "n");
+  EXPECT_EQ(parameters.studyName, "");
+}
+
+TEST_F(InitialDataEntry, BandAskedAgainOnAClearedScreenUntilAccepted) {
+  struct Case {
+    std::vector<std::string> bandAnswers;
+    float bandNumber;
+    float bandFactorDb;
+  };
+  const Case cases[] = {
+      {{"1"}, 1, 11},         {{"4"}, 4, 19},
+      {{"5", "3"}, 3, 17},    {{"0", "4.5", "-2", "", "abc", "1"}, 1, 11},
+      {{"2.5"}, 2.5f, 0},  // accepted, finds no band
+      {{"4.0000001"}, 4, 19},
+  };
+  for (const Case& c : cases) {
+    terminal.screens.clear();
+    parameters = {};
+    ASSERT_EQ(enter(concat(concat(c.bandAnswers, {"n"}), exampleValues)), std::nullopt);
+    EXPECT_EQ(parameters.bandNumber, c.bandNumber) << c.bandAnswers.front();
+    EXPECT_EQ(parameters.bandFactorDb, c.bandFactorDb) << c.bandAnswers.front();
+    ASSERT_EQ(terminal.screens.size(), c.bandAnswers.size() + 13);
+    for (std::size_t i = 1; i < c.bandAnswers.size(); ++i) {
+      EXPECT_EQ(terminal.screens[i], screenOf({bandPrompt + c.bandAnswers[i]}));
+    }
+    EXPECT_EQ(terminal.screens[c.bandAnswers.size()], screenOf({namePrompt + "n"}));
+  }
+}
+
+TEST_F(InitialDataEntry, NameQuestion) {
+  struct Case {
+    std::vector<std::string> answers;
+    std::string nameAnswer;
+    std::string studyName;
+    Screen nameScreen;
+  };
+  const std::string nameLine = "What is the name of this range study ? ";
+  const Case cases[] = {
+      {{"y", "Hilltop repeater"},
+       "y",
+       "Hilltop repeater",
+       {namePrompt + "y", "", nameLine + "Hilltop repeater"}},
+      {{"y", ""}, "y", "", {namePrompt + "y", "", nameLine}},
+      {{"  y", "  North, South"},
+       "y",
+       "North",
+       {namePrompt + "  y", "", nameLine + "  North, South"}},
+      {{"Y"}, "Y", "", {namePrompt + "Y"}},
+      {{"yes"}, "yes", "", {namePrompt + "yes"}},
+      {{"y "}, "y ", "", {namePrompt + "y"}},
+      {{""}, "", "", {namePrompt}},
+  };
+  for (const Case& c : cases) {
+    terminal.screens.clear();
+    parameters = {};
+    ASSERT_EQ(enter(concat(concat({"1"}, c.answers), exampleValues)), std::nullopt);
+    EXPECT_EQ(dialogue.nameAnswer, c.nameAnswer);
+    EXPECT_EQ(parameters.studyName, c.studyName);
+    // The last answer of the name screen shows the whole screen.
+    ASSERT_EQ(terminal.screens.size(), 1 + c.answers.size() + 12);
+    EXPECT_EQ(terminal.screens[c.answers.size()], screenOf(c.nameScreen)) << c.nameAnswer;
+    EXPECT_EQ(terminal.screens[c.answers.size() + 1],
+              screenOf({"What is the power output of the transmitter in watts:? 100"}));
+  }
+}
+
+TEST_F(InitialDataEntry, PowerOfZeroEndsTheRunRightAfterItsAnswer) {
+  const std::optional<RunEnded> ended = enter(concat({"2", "n", "0"}, exampleValues));
+  ASSERT_TRUE(ended.has_value());
+  EXPECT_EQ(ended->errorNumber, invalidOperationError);
+  EXPECT_EQ(ended->location, checkPlace::txPowerDbwStore);
+  EXPECT_EQ(screenLines(console.screen()),
+            screenOf({"What is the power output of the transmitter in watts:? 0", "",
+                      "Error 5  at pgm-ctr: 210"}));
+  EXPECT_EQ(terminal.screens.size(), 3u);  // the gain question was never asked
+}
+
+TEST_F(InitialDataEntry, SensitivityOfZeroEndsTheRunRightAfterItsAnswer) {
+  std::vector<std::string> values = exampleValues;
+  values[6] = "0";
+  const std::optional<RunEnded> ended = enter(concat({"2", "n"}, values));
+  ASSERT_TRUE(ended.has_value());
+  EXPECT_EQ(ended->errorNumber, invalidOperationError);
+  EXPECT_EQ(ended->location, checkPlace::sensitivityDbwStore);
+  EXPECT_EQ(screenLines(console.screen()),
+            screenOf({"What is the EIA SINAD sensitivity of the receiver in microvolts:? 0", "",
+                      "Error 5  at pgm-ctr: 220"}));
+  EXPECT_EQ(parameters.txPowerDbw, 20.0f);
+}
+
+TEST_F(InitialDataEntry, NumberBeyondTheSingleRangeEndsTheRunAtEveryQuestion) {
+  for (std::size_t question = 0; question < initialQuestions.size(); ++question) {
+    AnswerScreens caseTerminal;
+    Console caseConsole{caseTerminal, beeper};
+    RunFailures caseFailures{caseConsole};
+    StudyServices caseServices{caseConsole, printer, caseFailures};
+    StudyParameters caseParameters;
+    DialogueState caseDialogue;
+    std::vector<std::string> answers = {"1", "n"};
+    for (std::size_t i = 0; i < question; ++i) answers.push_back(exampleValues[i]);
+    answers.push_back("1E39");
+    answers.push_back("7");
+    caseTerminal.type(typed(answers));
+    try {
+      enterInitialData(caseParameters, caseDialogue, caseServices);
+      FAIL() << "question " << question + 1 << ": no failure";
+    } catch (const RunEnded& ended) {
+      EXPECT_EQ(ended.errorNumber, overflowError);
+      EXPECT_EQ(ended.location, checkPlace::numericAnswerStoreBase + 1 + int(question));
+    }
+    const Screen screen = screenLines(caseConsole.screen());
+    EXPECT_EQ(screen[0], std::string(initialQuestions[question].prompt) + "? 1E39");
+    EXPECT_EQ(screen[1], "");
+    EXPECT_EQ(screen[2].substr(0, 8), "Error 6 ");
+    EXPECT_EQ(caseTerminal.screens.size(), answers.size() - 1);
+  }
+}
+
+TEST_F(InitialDataEntry, BandAnswerBeyondTheSingleRangeEndsTheRunBeforeTheClear) {
+  const std::optional<RunEnded> ended = enter({"1E39", "1"});
+  ASSERT_TRUE(ended.has_value());
+  EXPECT_EQ(ended->errorNumber, overflowError);
+  EXPECT_EQ(ended->location, checkPlace::bandAnswerStore);
+  Screen expected = bandList;
+  expected.push_back(bandPrompt + "1E39");
+  expected.push_back("");
+  expected.push_back("Error 6  at pgm-ctr: 110");
+  EXPECT_EQ(screenLines(console.screen()), screenOf(expected));
+}
+
+TEST_F(InitialDataEntry, AnswerBeyondTheDoubleRangeIsAnOverflowToo) {
+  std::vector<std::string> values = exampleValues;
+  values[1] = "999999999999999999E306";
+  const std::optional<RunEnded> ended = enter(concat({"1", "n"}, values));
+  ASSERT_TRUE(ended.has_value());
+  EXPECT_EQ(ended->errorNumber, overflowError);
+  EXPECT_EQ(ended->location, checkPlace::numericAnswerStoreBase + 2);
+}
+
+}  // namespace
+}  // namespace rangestudy
