@@ -1,0 +1,74 @@
+// System calls: pthread_sigmask; see tone_player.h.
+#include "console/tone_player.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <optional>
+
+namespace rangestudy {
+
+TonePlayer::TonePlayer(ToneOutput& output) : output_(output), origin_(Clock::now()) {
+  // The thread inherits the mask in force when it is created: block everything for it.
+  sigset_t all;
+  sigset_t previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &previous);
+  timer_ = std::thread([this] { runTimer(); });
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+TonePlayer::~TonePlayer() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  timer_.join();
+}
+
+ToneQueue::Time TonePlayer::now() const {
+  return std::chrono::duration_cast<ToneQueue::Time>(Clock::now() - origin_);
+}
+
+void TonePlayer::beep() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return queue_.request(now()); });
+  lock.unlock();
+  changed_.notify_all();  // the timer may have been idle
+}
+
+void TonePlayer::waitUntilQuiet() {
+  std::unique_lock lock(mutex_);
+  while (!queue_.isQuiet(now())) {
+    const Clock::time_point end = origin_ + queue_.quietTime();
+    if (Clock::now() < end) {
+      changed_.wait_until(lock, end);
+    } else {
+      changed_.wait(lock);  // the timer has yet to take the last tone; it tells us
+    }
+  }
+}
+
+// Starts each tone when it is due and sleeps until the next one is.
+void TonePlayer::runTimer() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    const int waitingBefore = queue_.waiting();
+    const std::optional<ToneQueue::Time> left = queue_.startDueTones(now());
+    if (queue_.waiting() != waitingBefore) {
+      lock.unlock();
+      if (left) output_.startTone(std::chrono::round<std::chrono::milliseconds>(*left));
+      changed_.notify_all();  // room for a waiting beep; progress for waitUntilQuiet
+      lock.lock();
+      continue;
+    }
+    if (auto next = queue_.nextStartTime()) {
+      changed_.wait_until(lock, origin_ + *next);
+    } else {
+      changed_.wait(lock);
+    }
+  }
+}
+
+}  // namespace rangestudy

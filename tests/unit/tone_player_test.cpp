@@ -1,0 +1,84 @@
+#include "console/tone_player.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <mutex>
+#include <vector>
+
+#include "console/tone_output.h"
+#include "console/tone_queue.h"
+
+namespace rangestudy {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Records when each tone was started and for how long.
+class RecordingOutput : public ToneOutput {
+ public:
+  void startTone(std::chrono::milliseconds length) override {
+    std::lock_guard lock(mutex);
+    starts.push_back(Clock::now());
+    lengths.push_back(length);
+  }
+  std::mutex mutex;
+  std::vector<Clock::time_point> starts;
+  std::vector<std::chrono::milliseconds> lengths;
+};
+
+const auto toneLength = ToneQueue::tickStart(toneTicks);
+
+TEST(TonePlayer, BeepReturnsAtOnceAndTheTonesSoundBackToBack) {
+  RecordingOutput output;
+  TonePlayer player(output);
+  const auto before = Clock::now();
+  player.beep();
+  player.beep();
+  EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(100));
+  player.waitUntilQuiet();
+  const auto after = Clock::now();
+  std::lock_guard lock(output.mutex);
+  ASSERT_EQ(output.starts.size(), 2u);
+  EXPECT_GE(after - before, 2 * toneLength);
+  EXPECT_GE(output.starts[1] - output.starts[0], toneLength - std::chrono::milliseconds(2));
+  EXPECT_EQ(output.lengths[0], std::chrono::milliseconds(247));
+}
+
+TEST(TonePlayer, DestroyingItWithTonesQueuedDoesNotWaitForThem) {
+  RecordingOutput output;
+  const auto before = Clock::now();
+  {
+    TonePlayer player(output);
+    for (int i = 0; i < 10; ++i) player.beep();
+  }
+  EXPECT_LT(Clock::now() - before, toneLength * 3);
+}
+
+TEST(TerminalToneOutput, RingsTheBellWhereThereIsNoConsoleSpeaker) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  TerminalToneOutput onPty(slave);
+  onPty.startTone(std::chrono::milliseconds(247));
+  char byte = 0;
+  ASSERT_EQ(read(master, &byte, 1), 1);
+  EXPECT_EQ(byte, '\a');
+  close(master);
+  close(slave);
+
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  TerminalToneOutput onPipe(fds[1]);
+  onPipe.startTone(std::chrono::milliseconds(247));
+  ASSERT_EQ(read(fds[0], &byte, 1), 1);
+  EXPECT_EQ(byte, '\a');
+  close(fds[0]);
+  close(fds[1]);
+}
+
+}  // namespace
+}  // namespace rangestudy
