@@ -92,6 +92,42 @@ inline constexpr std::string_view newBandHeading = "Frequency ranges are: ";
 inline constexpr std::string_view newBandPrompt = "What is new range (by number)";
 inline constexpr std::string_view newFrequencyPrompt = "What is new frequency in MHz ";
 
+// The printed report of the typical study, answered "n" at the name question.
+inline constexpr std::string_view typicalReport =
+    "\r\n"
+    "The given data for the various parameters are:\r\n"
+    "\r\n"
+    "Frequency range is VHF high-band.\r\n"
+    "Transmitter power output: 100  watts\r\n"
+    "Gain of transmitter antenna: 6  dB\r\n"
+    "Loss of transmitter antenna line: 2  dB\r\n"
+    "Gain of receiver antenna: 3  dB\r\n"
+    "Loss of receiver antenna line: 1  dB\r\n"
+    "Noise degradation loss factor: 3  dB\r\n"
+    "EIA SINAD sensitivity of receiver: .3499999940395355  microvolts\r\n"
+    "Operating frequency: 155  MHz\r\n"
+    "Transmitter antenna height above ground: 200  ft.\r\n"
+    "Receiver antenna height above ground: 6  ft.\r\n"
+    "Transmitter-site elevation above sea level: 1000  ft.\r\n"
+    "Average elevation (asl) of surrounding terrain: 900  ft.\r\n"
+    "\r\n"
+    // 55 + 19 + 6 characters fill the line: it ends by itself, the line end adds an empty one.
+    "Computed range for 90% probability of communication is: 30.60000038146973  miles\r\n"
+    "\r\n";
+
+// The first result of the typical study (30.6 miles, a 19-character number) under the
+// hard-copy question.
+inline const std::vector<std::string> typicalFirstResultScreen = {
+    "",
+    "",
+    "The predicted range for 90% probability of communication is:  30.60000038146973",
+    " miles",
+    "",
+    "",
+    "",
+    "Would you like a hard copy [y/n] ?",
+};
+
 // The band list screen of the initial questions, with the typed band answer.
 std::vector<std::string> bandListScreen(std::string_view typed = "");
 

@@ -1,0 +1,44 @@
+// The program run from a script: its answers from a pipe, one per line, as in
+//   printf '\n2\nn\n100\n...' | rangestudy
+#include <gtest/gtest.h>
+
+#include "pty_session.h"
+#include "study_screens.h"
+
+namespace rangestudy::testing {
+namespace {
+
+// The typical study as a script: gate, band, name, twelve answers, then the two questions.
+std::string typicalScript(std::string_view hardCopy) {
+  std::string script = "\n2\nn\n";
+  for (const auto& reply : typicalAnswers) script += reply + "\n";
+  return script + std::string(hardCopy) + "\nn\n";
+}
+
+TEST(ScriptedRun, AnswersFromAPipeRunTheWholeStudyOnTheTerminal) {
+  emptyPrinter();
+  const ScriptedRun run = runScripted(programUnderTest, typicalScript("y"), ScriptOutput::terminal);
+  EXPECT_EQ(run.end, ProcessEnd::exitedWith(0));
+  EXPECT_EQ(run.screen.substr(0, run.screen.find('\n')), std::string(rerunPrompt) + "? n")
+      << run.screen;
+  EXPECT_NE(run.output.find("30.60000038146973"), std::string::npos);
+  EXPECT_EQ(printedBytes(), typicalReport);
+}
+
+TEST(ScriptedRun, OutputIntoAPipeEndsNormally) {
+  emptyPrinter();
+  const ScriptedRun run = runScripted(programUnderTest, typicalScript("n"), ScriptOutput::pipe);
+  EXPECT_EQ(run.end, ProcessEnd::exitedWith(0));
+  EXPECT_NE(run.output.find("30.60000038146973"), std::string::npos) << run.output;
+  EXPECT_EQ(printedBytes(), "");
+}
+
+TEST(ScriptedRun, TheEndOfTheInputEndsTheRunWithStatusZero) {
+  const ScriptedRun run = runScripted(programUnderTest, "\n2\n", ScriptOutput::terminal);
+  EXPECT_EQ(run.end, ProcessEnd::exitedWith(0));
+  EXPECT_EQ(run.screen.substr(0, run.screen.find('\n')), std::string(namePrompt) + "?")
+      << run.screen;
+}
+
+}  // namespace
+}  // namespace rangestudy::testing
