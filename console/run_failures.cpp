@@ -42,9 +42,9 @@ void RunFailures::failRun(int errorNumber, int location) {
 
 float storeSingle(long double value, RunFailures& failures) {
   const float stored = static_cast<float>(value);
-  if (std::isinf(stored) && std::isfinite(value)) {
-    failures.recordArithmeticFailure(ArithmeticFailure::overflow);
-  }
+  // Infinite once stored: beyond the single range (a value that rounds to the largest
+  // single is no overflow). A typed answer beyond even the double range arrives infinite.
+  if (std::isinf(stored)) failures.recordArithmeticFailure(ArithmeticFailure::overflow);
   return stored;
 }
 

@@ -37,7 +37,7 @@ class RunFailures {
 };
 
 // Rounds an extended value to single precision, as every store into the record does;
-// a finite value that rounds beyond the single range records an overflow.
+// a value that rounds beyond the single range records an overflow.
 float storeSingle(long double value, RunFailures& failures);
 
 }  // namespace rangestudy

@@ -1,0 +1,85 @@
+#include "console/run_failures.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "support/scripted_terminal.h"
+
+namespace rangestudy {
+namespace {
+
+using testing::CountingBeeper;
+using testing::ScriptedTerminal;
+
+std::string rowText(const ScreenModel& screen, int row) {
+  std::string text(screen.row(row));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+class RunFailuresTest : public ::testing::Test {
+ protected:
+  ScriptedTerminal terminal;
+  CountingBeeper beeper;
+  Console console{terminal, beeper};
+  RunFailures failures{console};
+};
+
+TEST_F(RunFailuresTest, ErrorLineFollowsTheCurrentLineAndClosesTheConsole) {
+  console.writeText("partial");
+  try {
+    failures.failRun(5, 230);
+    FAIL();
+  } catch (const RunEnded& ended) {
+    EXPECT_EQ(ended.errorNumber, 5);
+    EXPECT_EQ(ended.location, 230);
+  }
+  EXPECT_EQ(std::string(console.screen().row(1)).substr(0, 22), "Error 5  at pgm-ctr: 2");
+  EXPECT_EQ(rowText(console.screen(), 1) + " ", "Error 5  at pgm-ctr: 230 ");
+  EXPECT_EQ(console.screen().cursorColumn(), 25);  // the trailing blank, no line end
+  EXPECT_EQ(terminal.restores, 1);
+  EXPECT_EQ(beeper.waits, 1);
+}
+
+TEST_F(RunFailuresTest, AtTheStartOfALineTheErrorLeavesAnEmptyLine) {
+  EXPECT_THROW(failures.failRun(24, 7), RunEnded);
+  EXPECT_EQ(rowText(console.screen(), 0), "");
+  EXPECT_EQ(rowText(console.screen(), 1), "Error 24  at pgm-ctr: 7");
+}
+
+TEST_F(RunFailuresTest, OnlyTheFirstFailureCountsAndACheckWithoutOneReturns) {
+  failures.checkArithmetic(1);
+  failures.recordArithmeticFailure(ArithmeticFailure::invalidOperation);
+  failures.recordArithmeticFailure(ArithmeticFailure::overflow);
+  EXPECT_EQ(failures.pendingFailure(), 5);
+  EXPECT_THROW(failures.checkArithmetic(2), RunEnded);
+}
+
+struct StoreCase {
+  long double value;
+  bool overflows;
+};
+
+class SingleStore : public RunFailuresTest, public ::testing::WithParamInterface<StoreCase> {};
+
+TEST_P(SingleStore, OverflowsOnlyWhenTheRoundedValueIsInfinite) {
+  storeSingle(GetParam().value, failures);
+  EXPECT_EQ(failures.pendingFailure() == overflowError, GetParam().overflows);
+}
+
+// 2^128 - 2^103 is the halfway point between the largest single and 2^128.
+const long double halfway = std::ldexp(1.0L, 128) - std::ldexp(1.0L, 103);
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundary, SingleStore,
+    ::testing::Values(StoreCase{FLT_MAX, false}, StoreCase{halfway - std::ldexp(1.0L, 65), false},
+                      StoreCase{halfway, true}, StoreCase{-halfway, true}, StoreCase{1e39L, true},
+                      StoreCase{std::numeric_limits<long double>::infinity(), true},
+                      StoreCase{1e-50L, false}, StoreCase{0.0L, false}));
+
+}  // namespace
+}  // namespace rangestudy
