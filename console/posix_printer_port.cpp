@@ -1,0 +1,133 @@
+// System calls: open, fstat, fcntl, write, poll, ioctl(LPGETSTATUS), pthread_sigmask,
+// sigpending, sigtimedwait, close; see posix_printer_port.h.
+#include "console/posix_printer_port.h"
+
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <thread>
+#include <utility>
+
+namespace rangestudy {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Between two tries at a device that claims to be writable and then refuses the byte
+// (the lp driver has no poll of its own).
+constexpr std::chrono::milliseconds retryPause{10};
+
+// One byte, with SIGPIPE kept from ending the process: blocked for the write, and the
+// one the write raised taken back out of the pending set.
+ssize_t writeWithoutSigpipe(int fd, unsigned char byte) {
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  sigset_t previous;
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+  sigset_t pending;
+  sigpending(&pending);
+  const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
+  const ssize_t written = write(fd, &byte, 1);
+  const int error = errno;
+  if (written < 0 && error == EPIPE && !alreadyPending) {
+    const timespec noWait{};
+    while (sigtimedwait(&pipeSignal, nullptr, &noWait) < 0 && errno == EINTR) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  errno = error;
+  return written;
+}
+
+// Waits until `fd` may take a byte or the time is up; true when poll said it may.
+bool waitWritable(int fd, Clock::duration left) {
+  const auto ms = std::max<std::chrono::milliseconds::rep>(
+      std::chrono::ceil<std::chrono::milliseconds>(left).count(), 0);  // never -1: no end
+  pollfd entry{fd, POLLOUT, 0};
+  return poll(&entry, 1, static_cast<int>(ms)) > 0;
+}
+
+}  // namespace
+
+PrinterStatus printerStatusFromPortByte(int statusByte) {
+  PrinterStatus status;
+  status.paperOut = (statusByte & LP_POUTPA) != 0;
+  status.deviceFault = (statusByte & LP_PERRORP) == 0;
+  return status;
+}
+
+PosixPrinterPort::PosixPrinterPort(std::string devicePath, std::chrono::milliseconds timeOut)
+    : path_(std::move(devicePath)), timeOut_(timeOut) {}
+
+PosixPrinterPort::~PosixPrinterPort() {
+  if (fd_ >= 0) close(fd_);
+}
+
+PrinterStatus PosixPrinterPort::sendByte(unsigned char byte) {
+  PrinterStatus status;
+  if (fd_ < 0 && !openDevice()) {
+    status.timedOut = true;
+    return status;
+  }
+  const WriteOutcome outcome = writeBeforeDeadline(byte);
+  status = readStatus();
+  if (outcome == WriteOutcome::paperRefused) status.paperOut = true;
+  if (outcome != WriteOutcome::written) status.timedOut = true;
+  return status;
+}
+
+bool PosixPrinterPort::openDevice() {
+  const int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  if (fstat(fd, &info) == 0) {
+    // A file standing in for the printer: each run's report follows the earlier ones.
+    if (S_ISREG(info.st_mode)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_APPEND);
+    pipeLike_ = S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
+  }
+  fd_ = fd;
+  return true;
+}
+
+// Tries until the byte is taken, the device refuses it for good, or the time-out ends.
+PosixPrinterPort::WriteOutcome PosixPrinterPort::writeBeforeDeadline(unsigned char byte) {
+  const Clock::time_point deadline = Clock::now() + timeOut_;
+  bool pollSaidWritable = false;
+  for (;;) {
+    const ssize_t written = pipeLike_ ? writeWithoutSigpipe(fd_, byte) : write(fd_, &byte, 1);
+    if (written == 1) return WriteOutcome::written;
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno == ENOSPC) return WriteOutcome::paperRefused;
+    if (written < 0 && errno != EAGAIN) return WriteOutcome::failed;
+    const Clock::duration left = deadline - Clock::now();
+    if (left <= Clock::duration::zero()) return WriteOutcome::failed;
+    if (pollSaidWritable) std::this_thread::sleep_for(std::min<Clock::duration>(left, retryPause));
+    pollSaidWritable = waitWritable(fd_, deadline - Clock::now());
+  }
+}
+
+// The port's status bits, where the device has them.
+PrinterStatus PosixPrinterPort::readStatus() {
+  PrinterStatus status;
+  if (!hasStatus_) return status;
+  int statusByte = 0;
+  if (ioctl(fd_, LPGETSTATUS, &statusByte) == 0) return printerStatusFromPortByte(statusByte);
+  if (errno == ENOTTY || errno == EINVAL) {
+    hasStatus_ = false;  // no status request on this kind of file
+  } else {
+    status.timedOut = true;  // the device is there but does not answer
+  }
+  return status;
+}
+
+}  // namespace rangestudy

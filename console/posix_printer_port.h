@@ -1,0 +1,53 @@
+// The printer as a device file (a parallel or USB printer, or any file standing in for one).
+//
+// System calls: open(O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) at the first byte,
+// never before, and no O_CREAT; fstat, fcntl(F_SETFL, O_APPEND) for a regular file;
+// write of one byte; poll(POLLOUT) towards the deadline; ioctl(LPGETSTATUS) after each
+// byte; pthread_sigmask, sigpending, sigtimedwait (a write to a pipe nobody reads fails
+// with EPIPE instead of killing the process with SIGPIPE); close at the end.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "console/printer_port.h"
+
+namespace rangestudy {
+
+// How long a byte may take to be accepted before the printer counts as timed out.
+inline constexpr std::chrono::milliseconds defaultPrinterTimeOut{10'000};
+
+// The printer's state from the status byte of its port: paper out when LP_POUTPA (0x20)
+// is set, a device fault when the error line LP_PERRORP (0x08, active low) is clear.
+PrinterStatus printerStatusFromPortByte(int statusByte);
+
+// `PrinterPort` on a device path. The device is opened at the first byte and kept open
+// for the rest of the run. A path that cannot be opened (missing, no permission, a FIFO
+// nobody reads) is a printer that is not ready: timed out. A byte not taken within the
+// time-out is timed out too; the wait never blocks longer. A device without a status
+// request (a regular file, a FIFO) reports only failed writes.
+class PosixPrinterPort : public PrinterPort {
+ public:
+  explicit PosixPrinterPort(std::string devicePath,
+                            std::chrono::milliseconds timeOut = defaultPrinterTimeOut);
+  ~PosixPrinterPort() override;
+  PosixPrinterPort(const PosixPrinterPort&) = delete;
+  PosixPrinterPort& operator=(const PosixPrinterPort&) = delete;
+
+  PrinterStatus sendByte(unsigned char byte) override;
+
+ private:
+  enum class WriteOutcome { written, paperRefused, failed };
+
+  bool openDevice();
+  WriteOutcome writeBeforeDeadline(unsigned char byte);
+  PrinterStatus readStatus();
+
+  std::string path_;
+  std::chrono::milliseconds timeOut_;
+  int fd_ = -1;
+  bool pipeLike_ = false;  // a FIFO or socket: a write may raise SIGPIPE
+  bool hasStatus_ = true;  // the device answers LPGETSTATUS
+};
+
+}  // namespace rangestudy

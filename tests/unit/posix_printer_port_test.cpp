@@ -1,0 +1,155 @@
+#include "console/posix_printer_port.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/lp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace rangestudy {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+struct StatusCase {
+  int statusByte;
+  bool paperOut;
+  bool deviceFault;
+};
+
+class PortStatusBits : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(PortStatusBits, MapToThePrinterState) {
+  const StatusCase& c = GetParam();
+  const PrinterStatus status = printerStatusFromPortByte(c.statusByte);
+  EXPECT_EQ(status.paperOut, c.paperOut);
+  EXPECT_EQ(status.deviceFault, c.deviceFault);
+  EXPECT_FALSE(status.timedOut);
+}
+
+constexpr int readyPrinter = LP_PBUSY | LP_PACK | LP_PSELECD | LP_PERRORP;  // 0xd8
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PortStatusBits,
+    ::testing::Values(StatusCase{readyPrinter, false, false},
+                      // Busy and off-line are no faults of their own: a byte not taken
+                      // within the time-out is.
+                      StatusCase{LP_PSELECD | LP_PERRORP, false, false},
+                      StatusCase{LP_PERRORP, false, false},
+                      StatusCase{readyPrinter | LP_POUTPA, true, false},
+                      StatusCase{readyPrinter & ~LP_PERRORP, false, true},
+                      StatusCase{(readyPrinter | LP_POUTPA) & ~LP_PERRORP, true, true},
+                      StatusCase{0x00, false, true}, StatusCase{0xff, true, false}));
+
+// A directory of the test's own for the files that stand in for printers.
+class PrinterPortFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "printer-port-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { (void)std::system(("rm -rf '" + dir + "'").c_str()); }
+
+  std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  bool exists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+  }
+
+  std::string dir;
+};
+
+TEST_F(PrinterPortFiles, RegularFileTakesEveryByteAfterWhatItHeld) {
+  const std::string path = dir + "/lp0";
+  std::ofstream(path) << "earlier report\r\n";
+  PosixPrinterPort port(path);
+  for (unsigned char byte : std::string("Range\r\n")) {
+    EXPECT_TRUE(port.sendByte(byte).ok());
+  }
+  EXPECT_EQ(contents(path), "earlier report\r\nRange\r\n");
+}
+
+TEST_F(PrinterPortFiles, DeviceIsOpenedAtTheFirstByteNotBefore) {
+  const std::string path = dir + "/lp0";
+  PosixPrinterPort port(path);
+  EXPECT_FALSE(exists(path));
+  std::ofstream(path).close();  // the printer is switched on after the program started
+  EXPECT_TRUE(port.sendByte('x').ok());
+  EXPECT_EQ(contents(path), "x");
+}
+
+TEST_F(PrinterPortFiles, MissingDeviceIsNotReadyAndIsNotCreated) {
+  const std::string path = dir + "/lp0";
+  PosixPrinterPort port(path);
+  const PrinterStatus status = port.sendByte('x');
+  EXPECT_TRUE(status.timedOut);
+  EXPECT_FALSE(status.paperOut);
+  EXPECT_FALSE(status.deviceFault);
+  EXPECT_FALSE(exists(path));
+}
+
+TEST_F(PrinterPortFiles, FifoNobodyReadsIsNotReadyAtOnce) {
+  const std::string path = dir + "/fifo";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  PosixPrinterPort port(path);
+  const auto before = Clock::now();
+  EXPECT_TRUE(port.sendByte('x').timedOut);
+  EXPECT_LT(Clock::now() - before, milliseconds(1000));
+}
+
+TEST_F(PrinterPortFiles, ByteNotTakenWithinTheTimeOutTimesOut) {
+  const std::string path = dir + "/fifo";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const int capacity = fcntl(reader, F_SETPIPE_SZ, 4096);
+  ASSERT_GT(capacity, 0);
+  const milliseconds timeOut(60);
+  PosixPrinterPort port(path, timeOut);
+  for (int i = 0; i < capacity; ++i) ASSERT_TRUE(port.sendByte('a').ok()) << i;
+  // The reader has stopped reading: the pipe is full.
+  const auto before = Clock::now();
+  const PrinterStatus status = port.sendByte('b');
+  const auto waited = Clock::now() - before;
+  EXPECT_TRUE(status.timedOut);
+  EXPECT_GE(waited, timeOut);
+  EXPECT_LT(waited, milliseconds(2000));
+  // Once the reader reads again, the next byte goes through on the same descriptor.
+  char buffer[8192];
+  ASSERT_EQ(read(reader, buffer, sizeof buffer), capacity);
+  EXPECT_TRUE(port.sendByte('c').ok());
+  close(reader);
+}
+
+TEST_F(PrinterPortFiles, ReaderGoneFailsTheByteWithoutEndingTheProcess) {
+  const std::string path = dir + "/fifo";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  PosixPrinterPort port(path, milliseconds(50));
+  ASSERT_TRUE(port.sendByte('a').ok());
+  close(reader);
+  EXPECT_TRUE(port.sendByte('b').timedOut);  // EPIPE, and SIGPIPE did not end the test
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+}
+
+TEST_F(PrinterPortFiles, DirectoryIsNotAPrinter) {
+  PosixPrinterPort port(dir);
+  EXPECT_TRUE(port.sendByte('x').timedOut);
+}
+
+}  // namespace
+}  // namespace rangestudy
