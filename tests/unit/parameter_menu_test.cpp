@@ -1,0 +1,339 @@
+#include "study/parameter_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "study/check_places.h"
+#include "support/scripted_terminal.h"
+
+namespace rangestudy {
+namespace {
+
+using testing::CountingBeeper;
+using testing::ScriptedTerminal;
+
+using Screen = std::vector<std::string>;
+
+// The screen lines with trailing blanks removed.
+Screen screenLines(const ScreenModel& screen) {
+  Screen lines;
+  for (int row = 0; row < screenRows; ++row) {
+    std::string text(screen.row(row));
+    text.erase(text.find_last_not_of(' ') + 1);
+    lines.push_back(text);
+  }
+  return lines;
+}
+
+// The expected screen: the given lines from the top, the rest blank; trailing blanks
+// do not count.
+Screen screenOf(Screen lines) {
+  lines.resize(screenRows);
+  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+  return lines;
+}
+
+// A scripted terminal that keeps the screen as it stands when each answer is entered.
+class AnswerScreens : public ScriptedTerminal {
+ public:
+  std::optional<Key> nextKey() override {
+    std::optional<Key> key = ScriptedTerminal::nextKey();
+    if (key && key->kind == KeyKind::enter && presents > 0) {
+      screens.push_back(screenLines(lastFrame));
+    }
+    return key;
+  }
+  std::vector<Screen> screens;
+};
+
+class AcceptingPrinterPort : public PrinterPort {
+ public:
+  PrinterStatus sendByte(unsigned char) override { return {}; }
+};
+
+// The worked example's entered values, band 2.
+StudyParameters workedExample() {
+  StudyParameters p;
+  p.bandNumber = 2;
+  p.bandFactorDb = 14;
+  p.txPowerWatts = 100;
+  p.txAntennaGainDb = 6;
+  p.rxAntennaGainDb = 3;
+  p.txLineLossDb = 2;
+  p.rxLineLossDb = 1;
+  p.noiseDegradationDb = 3;
+  p.sinadSensitivityUv = 0.35f;
+  p.txAntennaHeightFt = 200;
+  p.rxAntennaHeightFt = 6;
+  p.frequencyMhz = 155;
+  p.txSiteElevationFt = 1000;
+  p.terrainElevationFt = 900;
+  return p;
+}
+
+bool sameEnteredValues(const StudyParameters& a, const StudyParameters& b) {
+  return a.bandNumber == b.bandNumber && a.bandFactorDb == b.bandFactorDb &&
+         a.txPowerWatts == b.txPowerWatts && a.txAntennaGainDb == b.txAntennaGainDb &&
+         a.rxAntennaGainDb == b.rxAntennaGainDb && a.txLineLossDb == b.txLineLossDb &&
+         a.rxLineLossDb == b.rxLineLossDb && a.noiseDegradationDb == b.noiseDegradationDb &&
+         a.sinadSensitivityUv == b.sinadSensitivityUv &&
+         a.txAntennaHeightFt == b.txAntennaHeightFt && a.rxAntennaHeightFt == b.rxAntennaHeightFt &&
+         a.frequencyMhz == b.frequencyMhz && a.txSiteElevationFt == b.txSiteElevationFt &&
+         a.terrainElevationFt == b.terrainElevationFt;
+}
+
+const std::string choicePrompt =
+    "Which one of the above parameters do you wish to change (enter number)? ";
+
+// The menu screen of the worked example, up to the choice with its answer.
+Screen menuScreen(const std::string& choice) {
+  return screenOf({
+      "The current parameters are:",
+      "",
+      " 1] Frequency range: ---------------------------------- VHF high-band",
+      " 2] Transmitter power: --------------------------------  100  watts",
+      " 3] Gain of transmitter antenna: ----------------------  6  dB",
+      " 4] Loss of transmitter antenna line: -----------------  2  dB",
+      " 5] Gain of receiver antenna: -------------------------  3  dB",
+      " 6] Loss of receiver antenna line: --------------------  1  dB",
+      " 7] Noise degradation loss factor is: -----------------  3  dB",
+      " 8] EIA SINAD sensitivity of receiver: ----------------  .3499999940395355  uv.",
+      " 9] Operating frequency: ------------------------------  155  MHz",
+      "10] Transmitter antenna height (agl): -----------------  200  ft.",
+      "11] Receiver antenna height (agl): --------------------  6  ft.",
+      "12] Transmitter-site elevation (asl): -----------------  1000  ft.",
+      "13] Average elevation (asl): --------------------------  900  ft.",
+      "",
+      choicePrompt + choice,
+  });
+}
+
+// The band list of entry 1 with the band answer, and below it what follows.
+Screen bandListScreen(const std::string& answer, const Screen& below = {}) {
+  Screen lines = {"Frequency ranges are: ",
+                  "1] VHF low-band",
+                  "2] VHF high-band",
+                  "3] UHF (450 MHz)",
+                  "4] 850 MHz",
+                  "",
+                  "What is new range (by number)? " + answer};
+  lines.insert(lines.end(), below.begin(), below.end());
+  return screenOf(lines);
+}
+
+class ParameterMenu : public ::testing::Test {
+ protected:
+  // Runs the menu with the given answers; the error of a failed run, if any.
+  std::optional<RunEnded> change(const std::vector<std::string>& answers) {
+    for (const std::string& answer : answers) terminal.type(answer + "\r");
+    try {
+      changeParameter(parameters, dialogue, services);
+    } catch (const RunEnded& ended) {
+      return ended;
+    }
+    return std::nullopt;
+  }
+
+  AnswerScreens terminal;
+  CountingBeeper beeper;
+  Console console{terminal, beeper};
+  RunFailures failures{console};
+  AcceptingPrinterPort port;
+  Printer printer{port, [this](int e, int l) { failures.failRun(e, l); }};
+  StudyServices services{console, printer, failures};
+  StudyParameters parameters = workedExample();
+  DialogueState dialogue;
+};
+
+TEST(ParameterMenuTable, LabelsPutTheValueInColumn57) {
+  int number = 0;
+  for (const ParameterMenuEntry& entry : parameterMenu) {
+    EXPECT_EQ(entry.number, ++number);
+    EXPECT_EQ(entry.menuLabel.size(), 56u) << entry.number;
+    EXPECT_EQ(entry.menuLabel.substr(53), "-- ") << entry.number;
+  }
+}
+
+TEST_F(ParameterMenu, ChoiceThatMatchesNothingChangesNothing) {
+  for (const char* choice : {"14", "2.5", "0", "-1", "", "power"}) {
+    terminal.screens.clear();
+    const std::uint64_t clearsBefore = console.screen().clearCount();
+    // No question follows: with no key left, one would end the input.
+    ASSERT_EQ(change({choice}), std::nullopt) << choice;
+    EXPECT_EQ(terminal.screens, std::vector<Screen>{menuScreen(choice)}) << choice;
+    EXPECT_TRUE(sameEnteredValues(parameters, workedExample())) << choice;
+    // The menu's own clear, then thirteen in a row after the choice.
+    EXPECT_EQ(console.screen().clearCount() - clearsBefore, 14u) << choice;
+    EXPECT_EQ(screenLines(console.screen()), screenOf({}));
+  }
+}
+
+TEST_F(ParameterMenu, EveryEntryReplacesItsOwnField) {
+  struct Case {
+    int entry;
+    float StudyParameters::*field;
+    std::string currentValueLine;
+    std::string prompt;
+  };
+  const Case cases[] = {
+      {2, &StudyParameters::txPowerWatts, "Base tx power is:  100  watts", "What is new power"},
+      {3, &StudyParameters::txAntennaGainDb, "Gain of transmitter antenna is:  6  dB",
+       "What is new gain figure"},
+      {4, &StudyParameters::txLineLossDb, "Loss of transmitter antenna line is:  2  dB",
+       "What is the new loss figure for transmitter antenna line "},
+      {5, &StudyParameters::rxAntennaGainDb, "Gain of receiver antenna is:  3  dB",
+       "What is the new gain figure for the receiver antenna "},
+      {6, &StudyParameters::rxLineLossDb, "Loss of receiver antenna line is:  1  dB",
+       "What is  new loss figure for receiver antenna line "},
+      {7, &StudyParameters::noiseDegradationDb, "Noise degradation loss factor is:  3  dB",
+       "What is new noise degradation loss factor "},
+      {8, &StudyParameters::sinadSensitivityUv, "EIA SINAD sensitivity is:  .3499999940395355  uV.",
+       "What is new EIA SINAD sensitivity "},
+      {9, &StudyParameters::frequencyMhz, "Operating frequency is:  155  MHz",
+       "What is new operating frequency "},
+      {10, &StudyParameters::txAntennaHeightFt, "Transmitter antenna height (agl) is:  200  ft.",
+       "What is new transmitter antenna height (agl) "},
+      {11, &StudyParameters::rxAntennaHeightFt, "Receiver antenna height (agl) is  6  ft.",
+       "What is new receiver antenna height (agl) "},
+      {12, &StudyParameters::txSiteElevationFt, "Transmitter-site elevation (asl) is  1000  ft.",
+       "What is new transmitter-site elevation (asl) "},
+      {13, &StudyParameters::terrainElevationFt,
+       "Average elevation of surrounding terrain (asl) is:  900  ft.",
+       "What is new average terrain (asl) "},
+  };
+  for (const Case& c : cases) {
+    parameters = workedExample();
+    terminal.screens.clear();
+    ASSERT_EQ(change({std::to_string(c.entry), "7"}), std::nullopt) << c.entry;
+    ASSERT_EQ(terminal.screens.size(), 2u) << c.entry;
+    EXPECT_EQ(terminal.screens[1], screenOf({c.currentValueLine, "", c.prompt + "? 7"}));
+    StudyParameters expected = workedExample();
+    expected.*c.field = 7;
+    EXPECT_TRUE(sameEnteredValues(parameters, expected)) << c.entry;
+    EXPECT_EQ(screenLines(console.screen()), screenOf({}));
+  }
+}
+
+TEST_F(ParameterMenu, ChoiceTypedAsTwoPointZeroAsksForThePower) {
+  ASSERT_EQ(change({"2.0", "50"}), std::nullopt);
+  EXPECT_EQ(terminal.screens.front(), menuScreen("2.0"));
+  EXPECT_EQ(parameters.txPowerWatts, 50.0f);
+}
+
+TEST_F(ParameterMenu, BandIsAskedAgainUntilAcceptedThenTheFrequency) {
+  const std::uint64_t clearsBefore = console.screen().clearCount();
+  ASSERT_EQ(change({"1", "0", "5", "3", "450"}), std::nullopt);
+  const std::vector<Screen> expected = {
+      menuScreen("1"),
+      bandListScreen("0"),
+      bandListScreen("5"),
+      bandListScreen("3"),
+      bandListScreen("3", {"", "", "What is new frequency in MHz ? 450"}),
+  };
+  EXPECT_EQ(terminal.screens, expected);
+  EXPECT_EQ(parameters.bandNumber, 3.0f);
+  EXPECT_EQ(parameters.bandFactorDb, 17.0f);
+  EXPECT_EQ(parameters.frequencyMhz, 450.0f);
+  // The band name follows only at the next visit of the menu.
+  EXPECT_EQ(parameters.bandName, "VHF high-band");
+  // Menu, three band lists, twelve tests, the last clear.
+  EXPECT_EQ(console.screen().clearCount() - clearsBefore, 1u + 3u + 12u + 1u);
+  EXPECT_EQ(screenLines(console.screen()), screenOf({}));
+
+  terminal.screens.clear();
+  ASSERT_EQ(change({"14"}), std::nullopt);
+  EXPECT_EQ(terminal.screens.front()[2],
+            " 1] Frequency range: ---------------------------------- UHF (450 MHz)");
+}
+
+TEST_F(ParameterMenu, FractionalBandKeepsAllowanceAndName) {
+  ASSERT_EQ(change({"1", "2.5", "160"}), std::nullopt);
+  EXPECT_EQ(parameters.bandNumber, 2.5f);
+  EXPECT_EQ(parameters.bandFactorDb, 14.0f);
+  EXPECT_EQ(parameters.frequencyMhz, 160.0f);
+  terminal.screens.clear();
+  ASSERT_EQ(change({"14"}), std::nullopt);
+  EXPECT_EQ(parameters.bandName, "VHF high-band");
+}
+
+TEST_F(ParameterMenu, FractionalBandFromTheStartShowsNoBandName) {
+  parameters.bandNumber = 2.5f;
+  ASSERT_EQ(change({"14"}), std::nullopt);
+  EXPECT_EQ(terminal.screens.front()[2], " 1] Frequency range: ----------------------------------");
+}
+
+TEST_F(ParameterMenu, UnitThatDoesNotFitMovesTheRestDown) {
+  parameters.txPowerWatts = 12.3f;
+  ASSERT_EQ(change({"14"}), std::nullopt);
+  const Screen& screen = terminal.screens.front();
+  EXPECT_EQ(screen[3],
+            " 2] Transmitter power: --------------------------------  12.30000019073486");
+  EXPECT_EQ(screen[4], " watts");
+  EXPECT_EQ(screen[5], " 3] Gain of transmitter antenna: ----------------------  6  dB");
+  EXPECT_EQ(screen[15], "13] Average elevation (asl): --------------------------  900  ft.");
+  EXPECT_EQ(screen[16], "");
+  EXPECT_EQ(screen[17], choicePrompt + "14");
+}
+
+TEST_F(ParameterMenu, LineEndingInColumn80LeavesAnEmptyLine) {
+  parameters.txPowerWatts = 8.06796932220459f;  // 56 + 18 + 6: exactly 80 columns
+  parameters.txLineLossDb = 0.05f;              // 56 + 24: the unit on the next line
+  parameters.rxLineLossDb = 1234567.75f;        // 56 + 12 + 3: fits
+  ASSERT_EQ(change({"14"}), std::nullopt);
+  const Screen& screen = terminal.screens.front();
+  EXPECT_EQ(screen[3],
+            " 2] Transmitter power: --------------------------------  8.06796932220459  watts");
+  EXPECT_EQ(screen[4], "");
+  EXPECT_EQ(screen[5], " 3] Gain of transmitter antenna: ----------------------  6  dB");
+  EXPECT_EQ(screen[6],
+            " 4] Loss of transmitter antenna line: -----------------  5.000000074505806E-002");
+  EXPECT_EQ(screen[7], " dB");
+  EXPECT_EQ(screen[8], " 5] Gain of receiver antenna: -------------------------  3  dB");
+  EXPECT_EQ(screen[9], " 6] Loss of receiver antenna line: --------------------  1234567.75  dB");
+  EXPECT_EQ(screen[16], "13] Average elevation (asl): --------------------------  900  ft.");
+  EXPECT_EQ(screen[17], "");
+  EXPECT_EQ(screen[18], choicePrompt + "14");
+}
+
+TEST_F(ParameterMenu, NumberBeyondTheSingleRangeEndsTheRunAfterItsAnswer) {
+  struct Case {
+    std::vector<std::string> answers;
+    int location;
+  };
+  const Case cases[] = {
+      {{"1E39"}, checkPlace::menuChoiceStore},
+      {{"1", "1E39"}, checkPlace::menuBandAnswerStore},
+      {{"1", "4", "1E39"}, checkPlace::menuFrequencyStore},
+      {{"8", "1E39"}, checkPlace::menuNewValueStoreBase + 8},
+  };
+  for (const Case& c : cases) {
+    AnswerScreens caseTerminal;
+    Console caseConsole{caseTerminal, beeper};
+    RunFailures caseFailures{caseConsole};
+    StudyServices caseServices{caseConsole, printer, caseFailures};
+    StudyParameters caseParameters = workedExample();
+    for (const std::string& answer : c.answers) caseTerminal.type(answer + "\r");
+    try {
+      changeParameter(caseParameters, dialogue, caseServices);
+      FAIL() << c.location << ": no failure";
+    } catch (const RunEnded& ended) {
+      EXPECT_EQ(ended.errorNumber, overflowError);
+      EXPECT_EQ(ended.location, c.location);
+    }
+    // The error line stands right below the answer, before any clear.
+    const Screen screen = screenLines(caseConsole.screen());
+    const Screen& answered = caseTerminal.screens.back();
+    int answerRow = 0;
+    while (answerRow < screenRows && !answered[answerRow].ends_with("? 1E39")) ++answerRow;
+    ASSERT_LT(answerRow + 2, screenRows);
+    EXPECT_EQ(screen[answerRow], answered[answerRow]);
+    EXPECT_EQ(screen[answerRow + 1], "");
+    EXPECT_EQ(screen[answerRow + 2].substr(0, 8), "Error 6 ");
+  }
+}
+
+}  // namespace
+}  // namespace rangestudy
