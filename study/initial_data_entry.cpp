@@ -1,7 +1,5 @@
 #include "study/initial_data_entry.h"
 
-#include <cmath>
-
 #include "study/frequency_bands.h"
 
 namespace rangestudy {
@@ -64,7 +62,6 @@ void askInitialQuestion(const InitialQuestion& question, StudyParameters& parame
 }  // namespace
 
 void storeTypedNumber(float& field, double answer, RunFailures& failures, int place) {
-  if (std::isinf(answer)) failures.recordArithmeticFailure(ArithmeticFailure::overflow);
   field = storeSingle(answer, failures);
   failures.checkArithmetic(place);
 }
