@@ -26,6 +26,7 @@ constexpr std::string_view choicePrompt =
     "Which one of the above parameters do you wish to change (enter number)";
 constexpr std::string_view bandListHeading = "Frequency ranges are: ";
 
+// Entry 1, the frequency range, with its own dialogue.
 const ParameterMenuEntry& bandEntry() { return parameterMenu[bandMenuEntry - 1]; }
 
 // The choice test: exact equality of the stored choice with the entry number.

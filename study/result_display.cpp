@@ -27,6 +27,7 @@ void showRangeLine(const StudyParameters& parameters, StudyServices& services,
   services.failures.checkArithmetic(place);
 }
 
+// Line ends written one after another: the empty lines around a result.
 void endLines(Console& console, int count) {
   for (int i = 0; i < count; ++i) console.endLine();
 }
