@@ -34,6 +34,9 @@ run_suite() {
 run_suite ci
 run_suite sanitize
 
+echo "== install, manual page and Debian package"
+bash scripts/package-check.sh
+
 if [ -x scripts/fuzz-smoke.sh ]; then
   echo "== fuzz: smoke run"
   scripts/fuzz-smoke.sh
