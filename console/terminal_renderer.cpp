@@ -16,9 +16,9 @@ constexpr const char* eraseDisplay = "\x1b[2J";
 constexpr const char* eraseLineTail = "\x1b[K";
 constexpr const char* cursorHide = "\x1b[?25l";
 constexpr const char* cursorShow = "\x1b[?25h";
-// Longest forward move written as the cells themselves, a backward move as BS bytes;
-// beyond these the CSI forms are never longer.
-constexpr int longestRewrite = 5;
+// Longest forward move tried as the cells themselves, backward move as BS bytes: a byte
+// a column, while CUF and CUB take 3 or 4 bytes up to 9 columns.
+constexpr int longestRewrite = 4;
 constexpr int longestBackspaces = 4;
 // A tail of blanks longer than this is erased with EL rather than written.
 constexpr int longestBlankRun = 3;
@@ -200,8 +200,8 @@ std::string TerminalRenderer::cheapestMove(int row, int column) const {
     keepShorter(best, horizontalMove(row, cursorColumn_, column));
   } else if (row > from) {
     keepShorter(best, csi(row - from, 'B') + horizontalMove(row, cursorColumn_, column));
-    // Each LF stays above the bottom row, so none of them scrolls.
-    if (row - from <= 2 && row < shownRows()) {
+    // Every LF starts above the target row, so above the bottom one: none of them scrolls.
+    if (row - from <= 2) {
       std::string lines;
       for (int i = from; i < row; ++i) lines += "\r\n";
       keepShorter(best, lines + horizontalMove(row, 0, column));
@@ -221,7 +221,7 @@ std::string TerminalRenderer::horizontalMove(int row, std::optional<int> fromCol
     const int distance = column - start;
     std::string step = csi(distance, 'C');
     if (distance <= longestRewrite) {
-      step.assign(shown_[row].begin() + start, shown_[row].begin() + column);
+      keepShorter(step, std::string(shown_[row].begin() + start, shown_[row].begin() + column));
     }
     return step;
   };
