@@ -91,9 +91,12 @@ std::string TerminalRenderer::render(const ScreenModel& screen) {
 std::string TerminalRenderer::restoreSequence(const ScreenModel& screen) const {
   if (!started_) return {};
   const Cell cursor = clippedCursor(screen);
-  // DECSTBM homes the cursor, so the reset comes before the cursor's placement.
-  return std::string(scrollRegionReset) + cursorPosition(cursor.row, cursor.column) + autowrapOn +
-         cursorShow;
+  // DECSTBM homes the cursor, so the reset comes before the cursor's placement. Output
+  // that stopped within a line (the error line) gets a line end, so that whatever the
+  // shell writes next starts just below it.
+  const std::string_view belowLastOutput = screen.cursorColumn() != 0 ? "\r\n" : "";
+  return std::string(scrollRegionReset) + cursorPosition(cursor.row, cursor.column) +
+         std::string(belowLastOutput) + autowrapOn + cursorShow;
 }
 
 // Modes set again and the screen erased: after start, a resize, a stop and continue.

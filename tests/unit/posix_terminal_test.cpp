@@ -256,11 +256,12 @@ TEST_F(PtyFixture, TerminationSignalRestoresTheTerminalAndEndsByThatSignal) {
   EXPECT_TRUE(sameModes(modes(), found));
   VtermScreen screen(24, 80);
   screen.feed(output());
+  // The cursor stands just below the output that stopped within its line.
   EXPECT_TRUE(screen.cursorVisible());
-  EXPECT_EQ(screen.cursorRow(), 0);
-  EXPECT_EQ(screen.cursorColumn(), 16);
-  screen.feed(std::string(70, 'x'));  // autowrap is back on
-  EXPECT_EQ(screen.row(1).substr(0, 6), "xxxxxx");
+  EXPECT_EQ(screen.cursorRow(), 1);
+  EXPECT_EQ(screen.cursorColumn(), 0);
+  screen.feed(std::string(90, 'x'));  // autowrap is back on
+  EXPECT_EQ(screen.row(2).substr(0, 10), std::string(10, 'x'));
 }
 
 TEST_F(PtyFixture, StopRestoresTheTerminalAndContinueRedrawsInRawMode) {
