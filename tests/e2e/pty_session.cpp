@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,8 +55,11 @@ struct ExecArguments {
   }
 };
 
-// In the child: default signal handling and an empty signal mask, as a fresh login has.
+// In the child: default signal handling and an empty signal mask, as a fresh login has;
+// no core files from the runs that a signal ends.
 void resetSignals() {
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
   for (int s = 1; s < NSIG; ++s) std::signal(s, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);

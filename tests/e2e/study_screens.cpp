@@ -42,7 +42,7 @@ std::vector<std::string> screenRows(const VtermScreen& screen) {
 std::string describeScreen(const VtermScreen& screen) {
   std::ostringstream out;
   out << "screen " << screen.rows() << "x" << screen.columns() << ", cursor at row "
-      << screen.cursorRow() << " column " << screen.cursorColumn()
+      << screen.cursorRow() + 1 << " column " << screen.cursorColumn() + 1
       << (screen.cursorVisible() ? " (visible)" : " (hidden)") << ":\n";
   for (int r = 0; r < screen.rows(); ++r) {
     out << (r < 9 ? " " : "") << r + 1 << "|" << screen.row(r) << "|\n";
@@ -125,6 +125,10 @@ void answer(PtySession& session, std::string_view text) { session.type(std::stri
   const auto on = out.rfind("\x1b[?7h");
   if (off != std::string::npos && (on == std::string::npos || on < off))
     problems << "autowrap left off\n";
+  const auto region = out.rfind("\x1b[1;24r");
+  const auto wholeScreen = out.rfind("\x1b[r");
+  if (region != std::string::npos && (wholeScreen == std::string::npos || wholeScreen < region))
+    problems << "scroll region left at rows 1 to 24\n";
   for (const char* alternate : {"\x1b[?1049h", "\x1b[?1047h", "\x1b[?47h"}) {
     if (out.find(alternate) != std::string::npos) problems << "switched to the alternate screen\n";
   }

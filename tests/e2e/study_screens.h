@@ -159,7 +159,8 @@ void answer(PtySession& session, std::string_view text);
                                       const std::vector<std::string>& numericAnswers);
 
 // After the end of a run: the terminal mode as before the start, the cursor shown,
-// autowrap back on, and no switch to the alternate screen ever made.
+// autowrap back on, the scroll region back to the whole screen, and no switch to the
+// alternate screen ever made.
 ::testing::AssertionResult terminalGivenBack(const PtySession& session);
 
 }  // namespace rangestudy::testing
