@@ -105,7 +105,7 @@ TEST_F(PrinterPortFiles, FifoNobodyReadsIsNotReadyAtOnce) {
   PosixPrinterPort port(path);
   const auto before = Clock::now();
   EXPECT_TRUE(port.sendByte('x').timedOut);
-  EXPECT_LT(Clock::now() - before, milliseconds(1000));
+  EXPECT_LT(Clock::now() - before, defaultPrinterTimeOut / 2);  // no wait for the time-out
 }
 
 TEST_F(PrinterPortFiles, ByteNotTakenWithinTheTimeOutTimesOut) {
@@ -124,7 +124,7 @@ TEST_F(PrinterPortFiles, ByteNotTakenWithinTheTimeOutTimesOut) {
   const auto waited = Clock::now() - before;
   EXPECT_TRUE(status.timedOut);
   EXPECT_GE(waited, timeOut);
-  EXPECT_LT(waited, milliseconds(2000));
+  EXPECT_LT(waited, defaultPrinterTimeOut / 2);  // bounded by its own time-out, far below
   // Once the reader reads again, the next byte goes through on the same descriptor.
   char buffer[8192];
   ASSERT_EQ(read(reader, buffer, sizeof buffer), capacity);
