@@ -1,6 +1,7 @@
 // The start-up screen, the Enter gate and the band list of the real program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include "pty_session.h"
@@ -68,6 +69,51 @@ TEST(EnterGate, AsksAgainOnlyForAnExactExclamationMarkThenShowsTheBandList) {
   EXPECT_TRUE(screenIs(session.screen(), {std::string(namePrompt) + "?"}));
 }
 
+struct TerminalSize {
+  int rows;
+  int columns;
+};
+
+void PrintTo(const TerminalSize& size, std::ostream* out) {
+  *out << size.columns << "x" << size.rows;
+}
+
+class GateOnTerminal : public ::testing::TestWithParam<TerminalSize> {};
+
+// Prompts repeated past line 24 scroll lines 1 to 24 only: the 25th line and whatever the
+// terminal has below or beside the screen stay blank.
+TEST_P(GateOnTerminal, RepeatedPromptsScrollTheWindowOnly) {
+  const TerminalSize size = GetParam();
+  PtySession session(installedProgram, {size.rows, size.columns});
+  ASSERT_TRUE(showsPrompt(session, 20, gatePrompt));
+  std::vector<std::string> lines = screenRows(session.screen());
+  lines.resize(20);
+  for (int i = 0; i < 5; ++i) {
+    answer(session, "!");
+    lines.emplace_back("Press ENTER to continue? !");
+    std::vector<std::string> window(lines.end() - std::min<long>(23, std::ssize(lines)),
+                                    lines.end());
+    window.emplace_back("Press ENTER to continue?");
+    const int promptRow = static_cast<int>(window.size()) - 1;
+    EXPECT_TRUE(session.waitFor([&](const VtermScreen& s) {
+      return screenIs(s, window) && s.cursorRow() == promptRow && s.cursorColumn() == 25;
+    })) << "after answer "
+        << i + 1 << "\n"
+        << screenIs(session.screen(), window).message();
+  }
+  answer(session, "");
+  ASSERT_TRUE(showsPrompt(session, 7, bandPrompt));
+  EXPECT_TRUE(screenIs(session.screen(), bandListScreen()));
+}
+
+INSTANTIATE_TEST_SUITE_P(, GateOnTerminal,
+                         ::testing::Values(TerminalSize{24, 80}, TerminalSize{25, 80},
+                                           TerminalSize{30, 100}),
+                         [](const ::testing::TestParamInfo<TerminalSize>& info) {
+                           return std::to_string(info.param.columns) + "x" +
+                                  std::to_string(info.param.rows);
+                         });
+
 // The start-up screen clipped to the given size.
 std::vector<std::string> clipped(const std::vector<std::string>& rows, int height, int width) {
   std::vector<std::string> out;
@@ -82,11 +128,8 @@ TEST(StartupScreen, IsDrawnAgainWholeAtTheTopLeftWhenTheTerminalIsResized) {
   ASSERT_TRUE(showsPrompt(session, 20, gatePrompt));
   const std::vector<std::string> full = screenRows(session.screen());
 
-  struct Size {
-    int rows;
-    int columns;
-  };
-  for (const Size size : {Size{30, 100}, Size{20, 60}, Size{24, 80}}) {
+  for (const TerminalSize size :
+       {TerminalSize{30, 100}, TerminalSize{20, 60}, TerminalSize{24, 80}}) {
     // Blank the emulator first, so only a redraw by the program brings the text back.
     session.screen().feed("\x1b[2J");
     session.resize(size.rows, size.columns);
