@@ -81,7 +81,7 @@ int openPidFd(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 
 
 ProcessEnd decodeStatus(int status) {
   if (WIFEXITED(status)) return ProcessEnd::exitedWith(WEXITSTATUS(status));
-  if (WIFSIGNALED(status)) return {false, -1, WTERMSIG(status)};
+  if (WIFSIGNALED(status)) return ProcessEnd::killedBy(WTERMSIG(status));
   return {};
 }
 
@@ -191,10 +191,11 @@ void PtySession::accept(std::string_view bytes) {
   if (bytes.empty()) return;
   output_.append(bytes);
   screen_.feed(bytes);
+  // Answers to the program's queries go back as a real terminal sends them; when the
+  // program has gone meanwhile they are lost, as they would be there.
   const std::string replies = screen_.takeReplies();
   if (!replies.empty() && !reaped_) {
-    if (write(master_, replies.data(), replies.size()) < 0) { /* the program is gone */
-    }
+    [[maybe_unused]] const ssize_t sent = write(master_, replies.data(), replies.size());
   }
 }
 

@@ -27,6 +27,7 @@ struct ProcessEnd {
   int signal = 0;       // the signal that ended it, else 0
 
   [[nodiscard]] static ProcessEnd exitedWith(int code) { return {false, code, 0}; }
+  [[nodiscard]] static ProcessEnd killedBy(int signal) { return {false, -1, signal}; }
   friend bool operator==(const ProcessEnd&, const ProcessEnd&) = default;
 };
 std::ostream& operator<<(std::ostream& out, const ProcessEnd& end);

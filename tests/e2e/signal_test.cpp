@@ -17,8 +17,7 @@ TEST_P(EndingSignal, GivesTheTerminalBackAndEndsByTheSignal) {
   session.type("ab");  // in the middle of an answer line
   ASSERT_TRUE(showsPrompt(session, 20, gatePrompt, "ab"));
   session.signal(GetParam());
-  const ProcessEnd end = session.waitExit();
-  EXPECT_EQ(end, (ProcessEnd{false, -1, GetParam()}));
+  EXPECT_EQ(session.waitExit(), ProcessEnd::killedBy(GetParam()));
   EXPECT_TRUE(terminalGivenBack(session));
 }
 
