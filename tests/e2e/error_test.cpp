@@ -1,4 +1,5 @@
-// Arithmetic failures end the run with the one error line and exit status 0.
+// Failures (arithmetic, a typed number too large, a printer that is not there) end the
+// run with the one error line and exit status 0.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -37,6 +38,14 @@ std::string promptWith(std::size_t question, const std::string& value) {
                                            std::string_view prompt) {
   answer(session, reply);
   return showsPrompt(session, row, prompt);
+}
+
+// The first result under the hard-copy question and its answer, then an empty line.
+std::vector<std::string> withHardCopyAnswer(const std::string& reply) {
+  std::vector<std::string> rows = typicalFirstResultScreen;
+  rows.back() = std::string(hardCopyPrompt) + "? " + reply;
+  rows.emplace_back("");
+  return rows;
 }
 
 class ErrorEnding : public ::testing::TestWithParam<ErrorCase> {};
@@ -95,7 +104,17 @@ INSTANTIATE_TEST_SUITE_P(
                     return r;
                   },
                   {"Base tx power is:  100  watts", "", "What is new power? 1E39", ""},
-                  6}),
+                  6},
+        // A printer that is not there does not take the first byte: a time-out.
+        ErrorCase{"PrinterThatIsNotThere",
+                  [](PtySession& s) {
+                    removePrinter();
+                    auto r = enterStudy(s, "2", "n", "", typicalAnswers);
+                    if (r) r = showsPrompt(s, 7, hardCopyPrompt);
+                    if (r) answer(s, "y");
+                    return r;
+                  },
+                  withHardCopyAnswer("y"), 24}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.title; });
 
 }  // namespace

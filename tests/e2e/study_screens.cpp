@@ -1,5 +1,6 @@
 #include "study_screens.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -16,6 +17,8 @@ std::string trimmed(std::string line) {
 }  // namespace
 
 void emptyPrinter() { std::ofstream(RANGESTUDY_E2E_PRINTER, std::ios::trunc | std::ios::binary); }
+
+void removePrinter() { std::remove(RANGESTUDY_E2E_PRINTER); }
 
 std::string printedBytes() {
   std::ifstream in(RANGESTUDY_E2E_PRINTER, std::ios::binary);

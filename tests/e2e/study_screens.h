@@ -19,6 +19,8 @@ inline const std::string installedProgram = RANGESTUDY_INSTALLED_PROGRAM;
 
 // The printer file: emptied before a run, read after it.
 void emptyPrinter();
+// Takes the printer file away: the printer is then not there at all.
+void removePrinter();
 std::string printedBytes();
 
 inline constexpr std::string_view gatePrompt = "Press ENTER to continue";
