@@ -34,6 +34,7 @@ inline constexpr int reportRangeLine = 460;
 // Change menu.
 // The thirteen menu lines: menuLineBase + the entry number (1 to 13).
 inline constexpr int menuLineBase = 500;
+inline constexpr int menuBandNameLookup = 514;
 inline constexpr int menuChoiceStore = 520;
 inline constexpr int menuChoiceTest = 521;
 inline constexpr int menuBandAnswerStore = 530;

@@ -18,9 +18,6 @@ static_assert(std::ranges::all_of(parameterMenu,
                                   }),
               "every menu label puts the value in column 57");
 
-// The band lookup of the band name on entering the menu.
-constexpr int menuBandNameLookup = 514;
-
 constexpr std::string_view menuHeading = "The current parameters are:";
 constexpr std::string_view choicePrompt =
     "Which one of the above parameters do you wish to change (enter number)";
@@ -119,7 +116,7 @@ void changeValue(const ParameterMenuEntry& entry, StudyParameters& parameters,
 void changeParameter(StudyParameters& parameters, DialogueState& dialogue,
                      StudyServices& services) {
   deriveBandName(parameters);
-  services.failures.checkArithmetic(menuBandNameLookup);
+  services.failures.checkArithmetic(checkPlace::menuBandNameLookup);
   showMenuAndReadChoice(parameters, dialogue, services);
   if (isChosen(bandEntry(), dialogue, services.failures)) {
     changeBandAndFrequency(parameters, services);
