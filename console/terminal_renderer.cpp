@@ -34,9 +34,14 @@ std::string csi(int n, char final) {
 // CUP to a 0-based cell, in its shortest form.
 std::string cursorPosition(int row, int column) {
   if (row == 0 && column == 0) return "\x1b[H";
-  std::string s = "\x1b[" + std::to_string(row + 1);
-  if (column != 0) s += ";" + std::to_string(column + 1);
-  return s + "H";
+  std::string s = "\x1b[";
+  s += std::to_string(row + 1);
+  if (column != 0) {
+    s += ';';
+    s += std::to_string(column + 1);
+  }
+  s += 'H';
+  return s;
 }
 
 void keepShorter(std::string& best, std::string candidate) {
@@ -228,7 +233,9 @@ std::string TerminalRenderer::horizontalMove(int row, std::optional<int> fromCol
     }
     return step;
   };
-  keepShorter(best, "\r" + (column == 0 ? std::string() : forwardFrom(0)));
+  std::string fromLineStart = "\r";
+  if (column != 0) fromLineStart += forwardFrom(0);
+  keepShorter(best, std::move(fromLineStart));
   if (!fromColumn.has_value()) return best;
   const int from = *fromColumn;
   if (column == from) return {};
