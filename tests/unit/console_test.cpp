@@ -4,19 +4,15 @@
 
 #include <string>
 
+#include "support/screen_snapshot.h"
 #include "support/scripted_terminal.h"
 
 namespace rangestudy {
 namespace {
 
 using testing::CountingBeeper;
+using testing::rowText;
 using testing::ScriptedTerminal;
-
-std::string rowText(const ScreenModel& screen, int row) {
-  std::string text(screen.row(row));
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 class ConsoleTest : public ::testing::Test {
  protected:

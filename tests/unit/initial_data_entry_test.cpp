@@ -6,59 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "support/answer_screens.h"
 #include "support/scripted_terminal.h"
 
 namespace rangestudy {
 namespace {
 
+using testing::answerKeys;
+using testing::AnswerScreens;
 using testing::CountingBeeper;
+using testing::ScreenLines;
+using testing::screenLines;
+using testing::screenOf;
 using testing::ScriptedTerminal;
-
-using Screen = std::vector<std::string>;
-
-// The screen lines with trailing blanks removed.
-Screen screenLines(const ScreenModel& screen) {
-  Screen lines;
-  for (int row = 0; row < screenRows; ++row) {
-    std::string text(screen.row(row));
-    text.erase(text.find_last_not_of(' ') + 1);
-    lines.push_back(text);
-  }
-  return lines;
-}
-
-// The expected screen: the given lines from the top, the rest blank; trailing blanks,
-// as after a prompt with an empty answer, do not count.
-Screen screenOf(Screen lines) {
-  lines.resize(screenRows);
-  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
-  return lines;
-}
-
-// A scripted terminal that keeps the screen as it stands when each answer is entered.
-class AnswerScreens : public ScriptedTerminal {
- public:
-  std::optional<Key> nextKey() override {
-    std::optional<Key> key = ScriptedTerminal::nextKey();
-    if (key && key->kind == KeyKind::enter && presents > 0) {
-      screens.push_back(screenLines(lastFrame));
-    }
-    return key;
-  }
-  std::vector<Screen> screens;
-};
 
 class AcceptingPrinterPort : public PrinterPort {
  public:
   PrinterStatus sendByte(unsigned char) override { return {}; }
 };
-
-// Each answer followed by Enter.
-std::string typed(const std::vector<std::string>& answers) {
-  std::string keys;
-  for (const std::string& answer : answers) keys += answer + "\r";
-  return keys;
-}
 
 // The twelve numeric answers of the worked example, in the order they are asked.
 const std::vector<std::string> exampleValues = {"100", "6",   "3", "2",   "1",    "3",
@@ -67,19 +32,19 @@ const std::vector<std::string> exampleValues = {"100", "6",   "3", "2",   "1",  
 const std::string bandPrompt =
     "Enter the number corresponding to your frequency range selection:? ";
 const std::string namePrompt = "Do you wish to assign a name to this range study [y/n] ? ";
-const Screen bandList = {"Select one of the following frequency ranges:",
-                         "",
-                         "1] VHF low-band",
-                         "2] VHF high-band",
-                         "3] UHF (450 MHz)",
-                         "4] 850 MHz",
-                         ""};
+const ScreenLines bandList = {"Select one of the following frequency ranges:",
+                              "",
+                              "1] VHF low-band",
+                              "2] VHF high-band",
+                              "3] UHF (450 MHz)",
+                              "4] 850 MHz",
+                              ""};
 
 class InitialDataEntry : public ::testing::Test {
  protected:
   // Runs the entry with the given answers; the error of a failed run, if any.
   std::optional<RunEnded> enter(const std::vector<std::string>& answers) {
-    terminal.type(typed(answers));
+    terminal.type(answerKeys(answers));
     try {
       enterInitialData(parameters, dialogue, services);
     } catch (const RunEnded& ended) {
@@ -107,7 +72,7 @@ std::vector<std::string> concat(std::vector<std::string> a, const std::vector<st
 TEST_F(InitialDataEntry, WorkedExampleScreenByScreen) {
   ASSERT_EQ(enter(concat({"5", "2", "n"}, exampleValues)), std::nullopt);
 
-  Screen first = bandList;
+  ScreenLines first = bandList;
   first.push_back(bandPrompt + "5");
   const std::vector<std::string> numericPrompts = {
       "What is the power output of the transmitter in watts:? 100",
@@ -122,8 +87,8 @@ TEST_F(InitialDataEntry, WorkedExampleScreenByScreen) {
       "What is the operating frequency in MHz:? 155",
       "What is the transmitter-site elevation above sea level in ft.:? 1000",
       "What is the average terrain elevation above sea level in ft.:? 900"};
-  std::vector<Screen> expected = {screenOf(first), screenOf({bandPrompt + "2"}),
-                                  screenOf({namePrompt + "n"})};
+  std::vector<ScreenLines> expected = {screenOf(first), screenOf({bandPrompt + "2"}),
+                                       screenOf({namePrompt + "n"})};
   for (const std::string& line : numericPrompts) expected.push_back(screenOf({line}));
   EXPECT_EQ(terminal.screens, expected);
 
@@ -186,7 +151,7 @@ TEST_F(InitialDataEntry, NameQuestion) {
     std::vector<std::string> answers;
     std::string nameAnswer;
     std::string studyName;
-    Screen nameScreen;
+    ScreenLines nameScreen;
   };
   const std::string nameLine = "What is the name of this range study ? ";
   const Case cases[] = {
@@ -254,7 +219,7 @@ TEST_F(InitialDataEntry, NumberBeyondTheSingleRangeEndsTheRunAtEveryQuestion) {
     for (std::size_t i = 0; i < question; ++i) answers.push_back(exampleValues[i]);
     answers.push_back("1E39");
     answers.push_back("7");
-    caseTerminal.type(typed(answers));
+    caseTerminal.type(answerKeys(answers));
     try {
       enterInitialData(caseParameters, caseDialogue, caseServices);
       FAIL() << "question " << question + 1 << ": no failure";
@@ -262,7 +227,7 @@ TEST_F(InitialDataEntry, NumberBeyondTheSingleRangeEndsTheRunAtEveryQuestion) {
       EXPECT_EQ(ended.errorNumber, overflowError);
       EXPECT_EQ(ended.location, checkPlace::numericAnswerStoreBase + 1 + int(question));
     }
-    const Screen screen = screenLines(caseConsole.screen());
+    const ScreenLines screen = screenLines(caseConsole.screen());
     EXPECT_EQ(screen[0], std::string(initialQuestions[question].prompt) + "? 1E39");
     EXPECT_EQ(screen[1], "");
     EXPECT_EQ(screen[2].substr(0, 8), "Error 6 ");
@@ -275,7 +240,7 @@ TEST_F(InitialDataEntry, BandAnswerBeyondTheSingleRangeEndsTheRunBeforeTheClear)
   ASSERT_TRUE(ended.has_value());
   EXPECT_EQ(ended->errorNumber, overflowError);
   EXPECT_EQ(ended->location, checkPlace::bandAnswerStore);
-  Screen expected = bandList;
+  ScreenLines expected = bandList;
   expected.push_back(bandPrompt + "1E39");
   expected.push_back("");
   expected.push_back("Error 6  at pgm-ctr: 110");

@@ -5,18 +5,14 @@
 #include <string>
 
 #include "console/console.h"
+#include "support/screen_snapshot.h"
 #include "support/scripted_terminal.h"
 
 namespace rangestudy {
 namespace {
 
+using testing::rowText;
 using testing::ScriptedTerminal;
-
-std::string rowText(const ScreenModel& screen, int row) {
-  std::string text(screen.row(row));
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 struct EditCase {
   const char* keys;

@@ -7,47 +7,18 @@
 #include <vector>
 
 #include "study/check_places.h"
+#include "support/answer_screens.h"
 #include "support/scripted_terminal.h"
 
 namespace rangestudy {
 namespace {
 
+using testing::AnswerScreens;
 using testing::CountingBeeper;
+using testing::ScreenLines;
+using testing::screenLines;
+using testing::screenOf;
 using testing::ScriptedTerminal;
-
-using Screen = std::vector<std::string>;
-
-// The screen lines with trailing blanks removed.
-Screen screenLines(const ScreenModel& screen) {
-  Screen lines;
-  for (int row = 0; row < screenRows; ++row) {
-    std::string text(screen.row(row));
-    text.erase(text.find_last_not_of(' ') + 1);
-    lines.push_back(text);
-  }
-  return lines;
-}
-
-// The expected screen: the given lines from the top, the rest blank; trailing blanks
-// do not count.
-Screen screenOf(Screen lines) {
-  lines.resize(screenRows);
-  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
-  return lines;
-}
-
-// A scripted terminal that keeps the screen as it stands when each answer is entered.
-class AnswerScreens : public ScriptedTerminal {
- public:
-  std::optional<Key> nextKey() override {
-    std::optional<Key> key = ScriptedTerminal::nextKey();
-    if (key && key->kind == KeyKind::enter && presents > 0) {
-      screens.push_back(screenLines(lastFrame));
-    }
-    return key;
-  }
-  std::vector<Screen> screens;
-};
 
 class AcceptingPrinterPort : public PrinterPort {
  public:
@@ -89,7 +60,7 @@ const std::string choicePrompt =
     "Which one of the above parameters do you wish to change (enter number)? ";
 
 // The menu screen of the worked example, up to the choice with its answer.
-Screen menuScreen(const std::string& choice) {
+ScreenLines menuScreen(const std::string& choice) {
   return screenOf({
       "The current parameters are:",
       "",
@@ -112,14 +83,14 @@ Screen menuScreen(const std::string& choice) {
 }
 
 // The band list of entry 1 with the band answer, and below it what follows.
-Screen bandListScreen(const std::string& answer, const Screen& below = {}) {
-  Screen lines = {"Frequency ranges are: ",
-                  "1] VHF low-band",
-                  "2] VHF high-band",
-                  "3] UHF (450 MHz)",
-                  "4] 850 MHz",
-                  "",
-                  "What is new range (by number)? " + answer};
+ScreenLines bandListScreen(const std::string& answer, const ScreenLines& below = {}) {
+  ScreenLines lines = {"Frequency ranges are: ",
+                       "1] VHF low-band",
+                       "2] VHF high-band",
+                       "3] UHF (450 MHz)",
+                       "4] 850 MHz",
+                       "",
+                       "What is new range (by number)? " + answer};
   lines.insert(lines.end(), below.begin(), below.end());
   return screenOf(lines);
 }
@@ -163,7 +134,7 @@ TEST_F(ParameterMenu, ChoiceThatMatchesNothingChangesNothing) {
     const std::uint64_t clearsBefore = console.screen().clearCount();
     // No question follows: with no key left, one would end the input.
     ASSERT_EQ(change({choice}), std::nullopt) << choice;
-    EXPECT_EQ(terminal.screens, std::vector<Screen>{menuScreen(choice)}) << choice;
+    EXPECT_EQ(terminal.screens, std::vector<ScreenLines>{menuScreen(choice)}) << choice;
     EXPECT_TRUE(sameEnteredValues(parameters, workedExample())) << choice;
     // The menu's own clear, then thirteen in a row after the choice.
     EXPECT_EQ(console.screen().clearCount() - clearsBefore, 14u) << choice;
@@ -226,7 +197,7 @@ TEST_F(ParameterMenu, ChoiceTypedAsTwoPointZeroAsksForThePower) {
 TEST_F(ParameterMenu, BandIsAskedAgainUntilAcceptedThenTheFrequency) {
   const std::uint64_t clearsBefore = console.screen().clearCount();
   ASSERT_EQ(change({"1", "0", "5", "3", "450"}), std::nullopt);
-  const std::vector<Screen> expected = {
+  const std::vector<ScreenLines> expected = {
       menuScreen("1"),
       bandListScreen("0"),
       bandListScreen("5"),
@@ -268,7 +239,7 @@ TEST_F(ParameterMenu, FractionalBandFromTheStartShowsNoBandName) {
 TEST_F(ParameterMenu, UnitThatDoesNotFitMovesTheRestDown) {
   parameters.txPowerWatts = 12.3f;
   ASSERT_EQ(change({"14"}), std::nullopt);
-  const Screen& screen = terminal.screens.front();
+  const ScreenLines& screen = terminal.screens.front();
   EXPECT_EQ(screen[3],
             " 2] Transmitter power: --------------------------------  12.30000019073486");
   EXPECT_EQ(screen[4], " watts");
@@ -283,7 +254,7 @@ TEST_F(ParameterMenu, LineEndingInColumn80LeavesAnEmptyLine) {
   parameters.txLineLossDb = 0.05f;              // 56 + 24: the unit on the next line
   parameters.rxLineLossDb = 1234567.75f;        // 56 + 12 + 3: fits
   ASSERT_EQ(change({"14"}), std::nullopt);
-  const Screen& screen = terminal.screens.front();
+  const ScreenLines& screen = terminal.screens.front();
   EXPECT_EQ(screen[3],
             " 2] Transmitter power: --------------------------------  8.06796932220459  watts");
   EXPECT_EQ(screen[4], "");
@@ -324,8 +295,8 @@ TEST_F(ParameterMenu, NumberBeyondTheSingleRangeEndsTheRunAfterItsAnswer) {
       EXPECT_EQ(ended.location, c.location);
     }
     // The error line stands right below the answer, before any clear.
-    const Screen screen = screenLines(caseConsole.screen());
-    const Screen& answered = caseTerminal.screens.back();
+    const ScreenLines screen = screenLines(caseConsole.screen());
+    const ScreenLines& answered = caseTerminal.screens.back();
     int answerRow = 0;
     while (answerRow < screenRows && !answered[answerRow].ends_with("? 1E39")) ++answerRow;
     ASSERT_LT(answerRow + 2, screenRows);

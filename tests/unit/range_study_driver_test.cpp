@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "support/screen_snapshot.h"
 #include "support/scripted_terminal.h"
 
 namespace rangestudy {
 namespace {
 
 using testing::CountingBeeper;
+using testing::rowText;
 using testing::ScriptedTerminal;
 
 class RecordingPrinterPort : public PrinterPort {
@@ -20,12 +22,6 @@ class RecordingPrinterPort : public PrinterPort {
   }
   std::string bytes;
 };
-
-std::string rowText(const ScreenModel& screen, int row) {
-  std::string text(screen.row(row));
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 // The typical study: band 2, no name, 100 W, gains 6 and 3, losses 2 and 1, 3 dB of
 // noise degradation, 0.35 uV, antennas at 200 and 6 ft, 155 MHz, 1000 and 900 ft.

@@ -9,12 +9,15 @@
 
 #include "console/number_form.h"
 #include "study/check_places.h"
+#include "support/screen_snapshot.h"
 #include "support/scripted_terminal.h"
 
 namespace rangestudy {
 namespace {
 
 using testing::CountingBeeper;
+using testing::screenLines;
+using testing::screenOf;
 using testing::ScriptedTerminal;
 
 // A printer that takes every byte.
@@ -22,23 +25,6 @@ class AcceptingPrinterPort : public PrinterPort {
  public:
   PrinterStatus sendByte(unsigned char) override { return {}; }
 };
-
-// The screen lines with trailing blanks removed.
-std::vector<std::string> screenLines(const ScreenModel& screen) {
-  std::vector<std::string> lines;
-  for (int row = 0; row < screenRows; ++row) {
-    std::string text(screen.row(row));
-    text.erase(text.find_last_not_of(' ') + 1);
-    lines.push_back(text);
-  }
-  return lines;
-}
-
-// The expected screen: the given lines from the top, the rest blank.
-std::vector<std::string> screenOf(std::vector<std::string> lines) {
-  lines.resize(screenRows);
-  return lines;
-}
 
 class ResultDisplay : public ::testing::Test {
  protected:
