@@ -7,23 +7,15 @@
 #include <vector>
 
 #include "support/answer_screens.h"
-#include "support/scripted_terminal.h"
+#include "support/study_harness.h"
 
 namespace rangestudy {
 namespace {
 
 using testing::answerKeys;
-using testing::AnswerScreens;
-using testing::CountingBeeper;
 using testing::ScreenLines;
 using testing::screenLines;
 using testing::screenOf;
-using testing::ScriptedTerminal;
-
-class AcceptingPrinterPort : public PrinterPort {
- public:
-  PrinterStatus sendByte(unsigned char) override { return {}; }
-};
 
 // The twelve numeric answers of the worked example, in the order they are asked.
 const std::vector<std::string> exampleValues = {"100", "6",   "3", "2",   "1",    "3",
@@ -40,7 +32,7 @@ const ScreenLines bandList = {"Select one of the following frequency ranges:",
                               "4] 850 MHz",
                               ""};
 
-class InitialDataEntry : public ::testing::Test {
+class InitialDataEntry : public ::testing::Test, protected testing::StudyHarness {
  protected:
   // Runs the entry with the given answers; the error of a failed run, if any.
   std::optional<RunEnded> enter(const std::vector<std::string>& answers) {
@@ -53,13 +45,6 @@ class InitialDataEntry : public ::testing::Test {
     return std::nullopt;
   }
 
-  AnswerScreens terminal;
-  CountingBeeper beeper;
-  Console console{terminal, beeper};
-  RunFailures failures{console};
-  AcceptingPrinterPort port;
-  Printer printer{port, [this](int e, int l) { failures.failRun(e, l); }};
-  StudyServices services{console, printer, failures};
   StudyParameters parameters;
   DialogueState dialogue;
 };
@@ -209,29 +194,26 @@ TEST_F(InitialDataEntry, SensitivityOfZeroEndsTheRunRightAfterItsAnswer) {
 
 TEST_F(InitialDataEntry, NumberBeyondTheSingleRangeEndsTheRunAtEveryQuestion) {
   for (std::size_t question = 0; question < initialQuestions.size(); ++question) {
-    AnswerScreens caseTerminal;
-    Console caseConsole{caseTerminal, beeper};
-    RunFailures caseFailures{caseConsole};
-    StudyServices caseServices{caseConsole, printer, caseFailures};
+    testing::StudyHarness caseRun;
     StudyParameters caseParameters;
     DialogueState caseDialogue;
     std::vector<std::string> answers = {"1", "n"};
     for (std::size_t i = 0; i < question; ++i) answers.push_back(exampleValues[i]);
     answers.push_back("1E39");
     answers.push_back("7");
-    caseTerminal.type(answerKeys(answers));
+    caseRun.terminal.type(answerKeys(answers));
     try {
-      enterInitialData(caseParameters, caseDialogue, caseServices);
+      enterInitialData(caseParameters, caseDialogue, caseRun.services);
       FAIL() << "question " << question + 1 << ": no failure";
     } catch (const RunEnded& ended) {
       EXPECT_EQ(ended.errorNumber, overflowError);
       EXPECT_EQ(ended.location, checkPlace::numericAnswerStoreBase + 1 + int(question));
     }
-    const ScreenLines screen = screenLines(caseConsole.screen());
+    const ScreenLines screen = screenLines(caseRun.console.screen());
     EXPECT_EQ(screen[0], std::string(initialQuestions[question].prompt) + "? 1E39");
     EXPECT_EQ(screen[1], "");
     EXPECT_EQ(screen[2].substr(0, 8), "Error 6 ");
-    EXPECT_EQ(caseTerminal.screens.size(), answers.size() - 1);
+    EXPECT_EQ(caseRun.terminal.screens.size(), answers.size() - 1);
   }
 }
 

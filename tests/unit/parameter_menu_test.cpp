@@ -8,22 +8,14 @@
 
 #include "study/check_places.h"
 #include "support/answer_screens.h"
-#include "support/scripted_terminal.h"
+#include "support/study_harness.h"
 
 namespace rangestudy {
 namespace {
 
-using testing::AnswerScreens;
-using testing::CountingBeeper;
 using testing::ScreenLines;
 using testing::screenLines;
 using testing::screenOf;
-using testing::ScriptedTerminal;
-
-class AcceptingPrinterPort : public PrinterPort {
- public:
-  PrinterStatus sendByte(unsigned char) override { return {}; }
-};
 
 // The worked example's entered values, band 2.
 StudyParameters workedExample() {
@@ -95,7 +87,7 @@ ScreenLines bandListScreen(const std::string& answer, const ScreenLines& below =
   return screenOf(lines);
 }
 
-class ParameterMenu : public ::testing::Test {
+class ParameterMenu : public ::testing::Test, protected testing::StudyHarness {
  protected:
   // Runs the menu with the given answers; the error of a failed run, if any.
   std::optional<RunEnded> change(const std::vector<std::string>& answers) {
@@ -108,13 +100,6 @@ class ParameterMenu : public ::testing::Test {
     return std::nullopt;
   }
 
-  AnswerScreens terminal;
-  CountingBeeper beeper;
-  Console console{terminal, beeper};
-  RunFailures failures{console};
-  AcceptingPrinterPort port;
-  Printer printer{port, [this](int e, int l) { failures.failRun(e, l); }};
-  StudyServices services{console, printer, failures};
   StudyParameters parameters = workedExample();
   DialogueState dialogue;
 };
@@ -281,22 +266,19 @@ TEST_F(ParameterMenu, NumberBeyondTheSingleRangeEndsTheRunAfterItsAnswer) {
       {{"8", "1E39"}, checkPlace::menuNewValueStoreBase + 8},
   };
   for (const Case& c : cases) {
-    AnswerScreens caseTerminal;
-    Console caseConsole{caseTerminal, beeper};
-    RunFailures caseFailures{caseConsole};
-    StudyServices caseServices{caseConsole, printer, caseFailures};
+    testing::StudyHarness caseRun;
     StudyParameters caseParameters = workedExample();
-    for (const std::string& answer : c.answers) caseTerminal.type(answer + "\r");
+    for (const std::string& answer : c.answers) caseRun.terminal.type(answer + "\r");
     try {
-      changeParameter(caseParameters, dialogue, caseServices);
+      changeParameter(caseParameters, dialogue, caseRun.services);
       FAIL() << c.location << ": no failure";
     } catch (const RunEnded& ended) {
       EXPECT_EQ(ended.errorNumber, overflowError);
       EXPECT_EQ(ended.location, c.location);
     }
     // The error line stands right below the answer, before any clear.
-    const ScreenLines screen = screenLines(caseConsole.screen());
-    const ScreenLines& answered = caseTerminal.screens.back();
+    const ScreenLines screen = screenLines(caseRun.console.screen());
+    const ScreenLines& answered = caseRun.terminal.screens.back();
     int answerRow = 0;
     while (answerRow < screenRows && !answered[answerRow].ends_with("? 1E39")) ++answerRow;
     ASSERT_LT(answerRow + 2, screenRows);

@@ -7,26 +7,10 @@
 #include <string>
 
 #include "study/check_places.h"
-#include "support/scripted_terminal.h"
+#include "support/study_harness.h"
 
 namespace rangestudy {
 namespace {
-
-using testing::CountingBeeper;
-using testing::ScriptedTerminal;
-
-// Records the bytes; from the chosen byte on it reports the chosen state.
-class RecordingPrinterPort : public PrinterPort {
- public:
-  PrinterStatus sendByte(unsigned char byte) override {
-    if (bytes.size() + 1 >= failFromByte) return failure;
-    bytes.push_back(static_cast<char>(byte));
-    return {};
-  }
-  std::string bytes;
-  std::size_t failFromByte = SIZE_MAX;
-  PrinterStatus failure;
-};
 
 // The first worked example, with its computed range.
 StudyParameters workedExample() {
@@ -65,15 +49,8 @@ const std::string valueLines =
     "\r\n";
 const std::string rangeLead = "Computed range for 90% probability of communication is:";
 
-class PrintedReport : public ::testing::Test {
+class PrintedReport : public ::testing::Test, protected testing::StudyHarness {
  protected:
-  ScriptedTerminal terminal;
-  CountingBeeper beeper;
-  Console console{terminal, beeper};
-  RunFailures failures{console};
-  RecordingPrinterPort port;
-  Printer printer{port, [this](int e, int l) { failures.failRun(e, l); }};
-  StudyServices services{console, printer, failures};
   StudyParameters parameters = workedExample();
   DialogueState dialogue;
 };
@@ -100,7 +77,7 @@ TEST_P(ReportBytes, ByteForByte) {
   parameters.bandNumber = c.bandNumber;
   parameters.rangeMiles = c.rangeMiles;
   printReport(parameters, dialogue, services);
-  EXPECT_EQ(port.bytes, c.nameLine + heading + c.bandSentence + valueLines + c.rangeLine);
+  EXPECT_EQ(port.printedBytes, c.nameLine + heading + c.bandSentence + valueLines + c.rangeLine);
   // Nothing on the screen, no beep.
   for (int row = 0; row < screenRows; ++row) {
     EXPECT_EQ(console.screen().row(row), std::string(lineWidth, ' ')) << row;
@@ -162,12 +139,7 @@ TEST_F(PrintedReport, PrinterFaultCarriesThePlaceOfThePrintCall) {
        checkPlace::reportRangeLine},
   };
   for (const Case& c : cases) {
-    ScriptedTerminal caseTerminal;
-    Console caseConsole{caseTerminal, beeper};
-    RunFailures caseFailures{caseConsole};
-    RecordingPrinterPort casePort;
-    Printer casePrinter{casePort, [&](int e, int l) { caseFailures.failRun(e, l); }};
-    StudyServices caseServices{caseConsole, casePrinter, caseFailures};
+    testing::StudyHarness caseRun;
     DialogueState answers;
     answers.nameAnswer = c.named ? "y" : "n";
     const std::string full = (c.named ? "Range study program for: \r\n" : "") + heading +
@@ -175,16 +147,16 @@ TEST_F(PrintedReport, PrinterFaultCarriesThePlaceOfThePrintCall) {
                              " 30.60000038146973  miles\r\n\r\n";
     const std::size_t at = full.find(c.failAt);
     ASSERT_NE(at, std::string::npos) << c.what;
-    casePort.failFromByte = at + 1;
-    casePort.failure = c.status;
+    caseRun.port.failFromByte = at + 1;
+    caseRun.port.failure = c.status;
     try {
-      printReport(parameters, answers, caseServices);
+      printReport(parameters, answers, caseRun.services);
       FAIL() << c.what << ": no failure";
     } catch (const RunEnded& ended) {
       EXPECT_EQ(ended.errorNumber, c.errorNumber) << c.what;
       EXPECT_EQ(ended.location, c.location) << c.what;
     }
-    EXPECT_EQ(casePort.bytes, full.substr(0, at)) << c.what;
+    EXPECT_EQ(caseRun.port.printedBytes, full.substr(0, at)) << c.what;
   }
 }
 

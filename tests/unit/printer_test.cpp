@@ -5,20 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "support/fake_printer_port.h"
+
 namespace rangestudy {
 namespace {
-
-// Records the bytes and reports a chosen state from the n-th byte on.
-class FakePrinterPort : public PrinterPort {
- public:
-  PrinterStatus sendByte(unsigned char byte) override {
-    bytes.push_back(static_cast<char>(byte));
-    return bytes.size() >= failFromByte ? failure : PrinterStatus{};
-  }
-  std::string bytes;
-  std::size_t failFromByte = SIZE_MAX;
-  PrinterStatus failure;
-};
 
 struct Fault {
   int errorNumber;
@@ -27,14 +17,14 @@ struct Fault {
 
 class PrinterTest : public ::testing::Test {
  protected:
-  FakePrinterPort port;
+  testing::RecordingPrinterPort port;
   Printer printer{port, [](int e, int l) { throw Fault{e, l}; }};
 };
 
 TEST_F(PrinterTest, LineEndIsCarriageReturnLineFeed) {
   printer.printText("abc", 1);
   printer.endPrintedLine(1);
-  EXPECT_EQ(port.bytes, "abc\r\n");
+  EXPECT_EQ(port.sentBytes, "abc\r\n");
   EXPECT_EQ(printer.printerColumn(), 0u);
 }
 
@@ -45,22 +35,22 @@ TEST_F(PrinterTest, FitRuleAndAutomaticWrap) {
   printer.printText(std::string(19, 'n'), 1);
   printer.printText(" miles", 1);
   printer.endPrintedLine(1);
-  EXPECT_EQ(port.bytes, std::string(55, 'a') + std::string(19, 'n') + " miles\r\n\r\n");
+  EXPECT_EQ(port.sentBytes, std::string(55, 'a') + std::string(19, 'n') + " miles\r\n\r\n");
 }
 
 TEST_F(PrinterTest, ItemThatDoesNotFitStartsANewLineEvenAtColumnZero) {
   printer.printText(std::string(74, 'a'), 1);
   printer.printText("1234567", 1);
-  EXPECT_EQ(port.bytes, std::string(74, 'a') + "\r\n1234567");
-  port.bytes.clear();
+  EXPECT_EQ(port.sentBytes, std::string(74, 'a') + "\r\n1234567");
+  port.sentBytes.clear();
   printer.endPrintedLine(1);
   printer.printText(std::string(81, 'b'), 1);
-  EXPECT_EQ(port.bytes, "\r\n\r\n" + std::string(80, 'b') + "\r\nb");
+  EXPECT_EQ(port.sentBytes, "\r\n\r\n" + std::string(80, 'b') + "\r\nb");
 }
 
 TEST_F(PrinterTest, EmptyTextSendsNothing) {
   printer.printText("", 1);
-  EXPECT_TRUE(port.bytes.empty());
+  EXPECT_TRUE(port.sentBytes.empty());
 }
 
 struct StatusCase {
@@ -91,7 +81,7 @@ TEST_F(PrinterTest, FaultAfterAByteStopsAtOnceWithTheCallsLocation) {
     EXPECT_EQ(fault.errorNumber, 57);
     EXPECT_EQ(fault.location, 42);
   }
-  EXPECT_EQ(port.bytes, "abc");
+  EXPECT_EQ(port.sentBytes, "abc");
 }
 
 TEST_F(PrinterTest, FaultAtALineEndIsReported) {
@@ -99,7 +89,7 @@ TEST_F(PrinterTest, FaultAtALineEndIsReported) {
   port.failure.paperOut = true;
   printer.printText("a", 7);
   EXPECT_THROW(printer.endPrintedLine(7), Fault);
-  EXPECT_EQ(port.bytes, "a\r");
+  EXPECT_EQ(port.sentBytes, "a\r");
 }
 
 }  // namespace

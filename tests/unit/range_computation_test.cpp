@@ -12,13 +12,10 @@
 #include <vector>
 
 #include "study/check_places.h"
-#include "support/scripted_terminal.h"
+#include "support/study_harness.h"
 
 namespace rangestudy {
 namespace {
-
-using testing::CountingBeeper;
-using testing::ScriptedTerminal;
 
 std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
 
@@ -62,13 +59,7 @@ StudyParameters secondExample() {
   return p;
 }
 
-class RangeComputation : public ::testing::Test {
- protected:
-  ScriptedTerminal terminal;
-  CountingBeeper beeper;
-  Console console{terminal, beeper};
-  RunFailures failures{console};
-};
+class RangeComputation : public ::testing::Test, protected testing::StudyHarness {};
 
 TEST_F(RangeComputation, FirstWorkedExampleToTheBit) {
   StudyParameters p = firstExample();

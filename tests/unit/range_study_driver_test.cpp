@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/fake_printer_port.h"
 #include "support/screen_snapshot.h"
 #include "support/scripted_terminal.h"
 
@@ -11,17 +12,9 @@ namespace rangestudy {
 namespace {
 
 using testing::CountingBeeper;
+using testing::RecordingPrinterPort;
 using testing::rowText;
 using testing::ScriptedTerminal;
-
-class RecordingPrinterPort : public PrinterPort {
- public:
-  PrinterStatus sendByte(unsigned char byte) override {
-    bytes.push_back(static_cast<char>(byte));
-    return {};
-  }
-  std::string bytes;
-};
 
 // The typical study: band 2, no name, 100 W, gains 6 and 3, losses 2 and 1, 3 dB of
 // noise degradation, 0.35 uV, antennas at 200 and 6 ft, 155 MHz, 1000 and 900 ft.
@@ -49,7 +42,7 @@ TEST_F(DriverTest, TypicalRunEndsWithTheRerunQuestionAloneOnTheScreen) {
   EXPECT_EQ(beeper.beeps, 1);
   EXPECT_EQ(beeper.waits, 1);
   EXPECT_EQ(terminal.restores, 1);
-  EXPECT_TRUE(port.bytes.empty());
+  EXPECT_TRUE(port.printedBytes.empty());
 }
 
 TEST_F(DriverTest, HardCopyAndARerunPrintTwoReportsInARow) {
@@ -58,11 +51,11 @@ TEST_F(DriverTest, HardCopyAndARerunPrintTwoReportsInARow) {
   EXPECT_EQ(run(), 0);
   const std::string rangeLine =
       "Computed range for 90% probability of communication is: 30.60000038146973  miles\r\n\r\n";
-  const std::size_t first = port.bytes.find(rangeLine);
+  const std::size_t first = port.printedBytes.find(rangeLine);
   ASSERT_NE(first, std::string::npos);
-  EXPECT_EQ(port.bytes.size(), 2 * (first + rangeLine.size()));
-  EXPECT_EQ(port.bytes.substr(0, first + rangeLine.size()),
-            port.bytes.substr(first + rangeLine.size()));
+  EXPECT_EQ(port.printedBytes.size(), 2 * (first + rangeLine.size()));
+  EXPECT_EQ(port.printedBytes.substr(0, first + rangeLine.size()),
+            port.printedBytes.substr(first + rangeLine.size()));
   EXPECT_EQ(beeper.beeps, 2);
 }
 

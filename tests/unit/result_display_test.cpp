@@ -10,31 +10,16 @@
 #include "console/number_form.h"
 #include "study/check_places.h"
 #include "support/screen_snapshot.h"
-#include "support/scripted_terminal.h"
+#include "support/study_harness.h"
 
 namespace rangestudy {
 namespace {
 
-using testing::CountingBeeper;
 using testing::screenLines;
 using testing::screenOf;
-using testing::ScriptedTerminal;
 
-// A printer that takes every byte.
-class AcceptingPrinterPort : public PrinterPort {
- public:
-  PrinterStatus sendByte(unsigned char) override { return {}; }
-};
-
-class ResultDisplay : public ::testing::Test {
+class ResultDisplay : public ::testing::Test, protected testing::StudyHarness {
  protected:
-  ScriptedTerminal terminal;
-  CountingBeeper beeper;
-  Console console{terminal, beeper};
-  RunFailures failures{console};
-  AcceptingPrinterPort port;
-  Printer printer{port, [this](int e, int l) { failures.failRun(e, l); }};
-  StudyServices services{console, printer, failures};
   StudyParameters parameters;
 };
 
@@ -113,18 +98,13 @@ class RowAtBeep : public Beeper {
 };
 
 TEST(ResultDisplayBeep, SoundsBeforeTheRangeLine) {
-  ScriptedTerminal terminal;
   RowAtBeep beeper;
-  Console console{terminal, beeper};
-  beeper.screen = &console.screen();
-  RunFailures failures{console};
-  AcceptingPrinterPort port;
-  Printer printer{port, [&](int e, int l) { failures.failRun(e, l); }};
-  StudyServices services{console, printer, failures};
+  testing::StudyHarness run{beeper};
+  beeper.screen = &run.console.screen();
   StudyParameters parameters;
   parameters.rangeMiles = 23.4f;
-  showFirstResult(parameters, services);
-  showRerunResult(parameters, services);
+  showFirstResult(parameters, run.services);
+  showRerunResult(parameters, run.services);
   EXPECT_EQ(beeper.rows, (std::vector<int>{200, 0}));
 }
 

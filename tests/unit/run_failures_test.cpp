@@ -8,22 +8,14 @@
 #include <string>
 
 #include "support/screen_snapshot.h"
-#include "support/scripted_terminal.h"
+#include "support/study_harness.h"
 
 namespace rangestudy {
 namespace {
 
-using testing::CountingBeeper;
 using testing::rowText;
-using testing::ScriptedTerminal;
 
-class RunFailuresTest : public ::testing::Test {
- protected:
-  ScriptedTerminal terminal;
-  CountingBeeper beeper;
-  Console console{terminal, beeper};
-  RunFailures failures{console};
-};
+class RunFailuresTest : public ::testing::Test, protected testing::StudyHarness {};
 
 TEST_F(RunFailuresTest, ErrorLineFollowsTheCurrentLineAndClosesTheConsole) {
   console.writeText("partial");
