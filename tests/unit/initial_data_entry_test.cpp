@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/answer_screens.h"
+#include "support/study_examples.h"
 #include "support/study_harness.h"
 
 namespace rangestudy {
@@ -16,10 +17,7 @@ using testing::answerKeys;
 using testing::ScreenLines;
 using testing::screenLines;
 using testing::screenOf;
-
-// The twelve numeric answers of the worked example, in the order they are asked.
-const std::vector<std::string> exampleValues = {"100", "6",   "3", "2",   "1",    "3",
-                                                ".35", "200", "6", "155", "1000", "900"};
+using testing::typicalAnswers;
 
 const std::string bandPrompt =
     "Enter the number corresponding to your frequency range selection:? ";
@@ -55,7 +53,7 @@ std::vector<std::string> concat(std::vector<std::string> a, const std::vector<st
 }
 
 TEST_F(InitialDataEntry, WorkedExampleScreenByScreen) {
-  ASSERT_EQ(enter(concat({"5", "2", "n"}, exampleValues)), std::nullopt);
+  ASSERT_EQ(enter(concat({"5", "2", "n"}, typicalAnswers)), std::nullopt);
 
   ScreenLines first = bandList;
   first.push_back(bandPrompt + "5");
@@ -120,7 +118,7 @@ TEST_F(InitialDataEntry, BandAskedAgainOnAClearedScreenUntilAccepted) {
   for (const Case& c : cases) {
     terminal.screens.clear();
     parameters = {};
-    ASSERT_EQ(enter(concat(concat(c.bandAnswers, {"n"}), exampleValues)), std::nullopt);
+    ASSERT_EQ(enter(concat(concat(c.bandAnswers, {"n"}), typicalAnswers)), std::nullopt);
     EXPECT_EQ(parameters.bandNumber, c.bandNumber) << c.bandAnswers.front();
     EXPECT_EQ(parameters.bandFactorDb, c.bandFactorDb) << c.bandAnswers.front();
     ASSERT_EQ(terminal.screens.size(), c.bandAnswers.size() + 13);
@@ -157,7 +155,7 @@ TEST_F(InitialDataEntry, NameQuestion) {
   for (const Case& c : cases) {
     terminal.screens.clear();
     parameters = {};
-    ASSERT_EQ(enter(concat(concat({"1"}, c.answers), exampleValues)), std::nullopt);
+    ASSERT_EQ(enter(concat(concat({"1"}, c.answers), typicalAnswers)), std::nullopt);
     EXPECT_EQ(dialogue.nameAnswer, c.nameAnswer);
     EXPECT_EQ(parameters.studyName, c.studyName);
     // The last answer of the name screen shows the whole screen.
@@ -169,7 +167,7 @@ TEST_F(InitialDataEntry, NameQuestion) {
 }
 
 TEST_F(InitialDataEntry, PowerOfZeroEndsTheRunRightAfterItsAnswer) {
-  const std::optional<RunEnded> ended = enter(concat({"2", "n", "0"}, exampleValues));
+  const std::optional<RunEnded> ended = enter(concat({"2", "n", "0"}, typicalAnswers));
   ASSERT_TRUE(ended.has_value());
   EXPECT_EQ(ended->errorNumber, invalidOperationError);
   EXPECT_EQ(ended->location, checkPlace::txPowerDbwStore);
@@ -180,7 +178,7 @@ TEST_F(InitialDataEntry, PowerOfZeroEndsTheRunRightAfterItsAnswer) {
 }
 
 TEST_F(InitialDataEntry, SensitivityOfZeroEndsTheRunRightAfterItsAnswer) {
-  std::vector<std::string> values = exampleValues;
+  std::vector<std::string> values = typicalAnswers;
   values[6] = "0";
   const std::optional<RunEnded> ended = enter(concat({"2", "n"}, values));
   ASSERT_TRUE(ended.has_value());
@@ -198,7 +196,7 @@ TEST_F(InitialDataEntry, NumberBeyondTheSingleRangeEndsTheRunAtEveryQuestion) {
     StudyParameters caseParameters;
     DialogueState caseDialogue;
     std::vector<std::string> answers = {"1", "n"};
-    for (std::size_t i = 0; i < question; ++i) answers.push_back(exampleValues[i]);
+    for (std::size_t i = 0; i < question; ++i) answers.push_back(typicalAnswers[i]);
     answers.push_back("1E39");
     answers.push_back("7");
     caseRun.terminal.type(answerKeys(answers));
@@ -230,7 +228,7 @@ TEST_F(InitialDataEntry, BandAnswerBeyondTheSingleRangeEndsTheRunBeforeTheClear)
 }
 
 TEST_F(InitialDataEntry, AnswerBeyondTheDoubleRangeIsAnOverflowToo) {
-  std::vector<std::string> values = exampleValues;
+  std::vector<std::string> values = typicalAnswers;
   values[1] = "999999999999999999E306";
   const std::optional<RunEnded> ended = enter(concat({"1", "n"}, values));
   ASSERT_TRUE(ended.has_value());

@@ -8,34 +8,16 @@
 
 #include "study/check_places.h"
 #include "support/answer_screens.h"
+#include "support/study_examples.h"
 #include "support/study_harness.h"
 
 namespace rangestudy {
 namespace {
 
+using testing::firstWorkedExample;
 using testing::ScreenLines;
 using testing::screenLines;
 using testing::screenOf;
-
-// The worked example's entered values, band 2.
-StudyParameters workedExample() {
-  StudyParameters p;
-  p.bandNumber = 2;
-  p.bandFactorDb = 14;
-  p.txPowerWatts = 100;
-  p.txAntennaGainDb = 6;
-  p.rxAntennaGainDb = 3;
-  p.txLineLossDb = 2;
-  p.rxLineLossDb = 1;
-  p.noiseDegradationDb = 3;
-  p.sinadSensitivityUv = 0.35f;
-  p.txAntennaHeightFt = 200;
-  p.rxAntennaHeightFt = 6;
-  p.frequencyMhz = 155;
-  p.txSiteElevationFt = 1000;
-  p.terrainElevationFt = 900;
-  return p;
-}
 
 bool sameEnteredValues(const StudyParameters& a, const StudyParameters& b) {
   return a.bandNumber == b.bandNumber && a.bandFactorDb == b.bandFactorDb &&
@@ -100,7 +82,7 @@ class ParameterMenu : public ::testing::Test, protected testing::StudyHarness {
     return std::nullopt;
   }
 
-  StudyParameters parameters = workedExample();
+  StudyParameters parameters = firstWorkedExample();
   DialogueState dialogue;
 };
 
@@ -120,7 +102,7 @@ TEST_F(ParameterMenu, ChoiceThatMatchesNothingChangesNothing) {
     // No question follows: with no key left, one would end the input.
     ASSERT_EQ(change({choice}), std::nullopt) << choice;
     EXPECT_EQ(terminal.screens, std::vector<ScreenLines>{menuScreen(choice)}) << choice;
-    EXPECT_TRUE(sameEnteredValues(parameters, workedExample())) << choice;
+    EXPECT_TRUE(sameEnteredValues(parameters, firstWorkedExample())) << choice;
     // The menu's own clear, then thirteen in a row after the choice.
     EXPECT_EQ(console.screen().clearCount() - clearsBefore, 14u) << choice;
     EXPECT_EQ(screenLines(console.screen()), screenOf({}));
@@ -161,12 +143,12 @@ TEST_F(ParameterMenu, EveryEntryReplacesItsOwnField) {
        "What is new average terrain (asl) "},
   };
   for (const Case& c : cases) {
-    parameters = workedExample();
+    parameters = firstWorkedExample();
     terminal.screens.clear();
     ASSERT_EQ(change({std::to_string(c.entry), "7"}), std::nullopt) << c.entry;
     ASSERT_EQ(terminal.screens.size(), 2u) << c.entry;
     EXPECT_EQ(terminal.screens[1], screenOf({c.currentValueLine, "", c.prompt + "? 7"}));
-    StudyParameters expected = workedExample();
+    StudyParameters expected = firstWorkedExample();
     expected.*c.field = 7;
     EXPECT_TRUE(sameEnteredValues(parameters, expected)) << c.entry;
     EXPECT_EQ(screenLines(console.screen()), screenOf({}));
@@ -267,7 +249,7 @@ TEST_F(ParameterMenu, NumberBeyondTheSingleRangeEndsTheRunAfterItsAnswer) {
   };
   for (const Case& c : cases) {
     testing::StudyHarness caseRun;
-    StudyParameters caseParameters = workedExample();
+    StudyParameters caseParameters = firstWorkedExample();
     for (const std::string& answer : c.answers) caseRun.terminal.type(answer + "\r");
     try {
       changeParameter(caseParameters, dialogue, caseRun.services);

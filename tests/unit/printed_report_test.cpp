@@ -7,51 +7,25 @@
 #include <string>
 
 #include "study/check_places.h"
+#include "support/study_examples.h"
 #include "support/study_harness.h"
 
 namespace rangestudy {
 namespace {
 
-// The first worked example, with its computed range.
-StudyParameters workedExample() {
-  StudyParameters p;
-  p.bandNumber = 2;
-  p.txPowerWatts = 100;
-  p.txAntennaGainDb = 6;
-  p.rxAntennaGainDb = 3;
-  p.txLineLossDb = 2;
-  p.rxLineLossDb = 1;
-  p.noiseDegradationDb = 3;
-  p.sinadSensitivityUv = 0.35f;
-  p.txAntennaHeightFt = 200;
-  p.rxAntennaHeightFt = 6;
-  p.frequencyMhz = 155;
-  p.txSiteElevationFt = 1000;
-  p.terrainElevationFt = 900;
-  p.rangeMiles = 30.6f;
-  return p;
-}
-
-const std::string heading = "\r\nThe given data for the various parameters are:\r\n\r\n";
-const std::string valueLines =
-    "Transmitter power output: 100  watts\r\n"
-    "Gain of transmitter antenna: 6  dB\r\n"
-    "Loss of transmitter antenna line: 2  dB\r\n"
-    "Gain of receiver antenna: 3  dB\r\n"
-    "Loss of receiver antenna line: 1  dB\r\n"
-    "Noise degradation loss factor: 3  dB\r\n"
-    "EIA SINAD sensitivity of receiver: .3499999940395355  microvolts\r\n"
-    "Operating frequency: 155  MHz\r\n"
-    "Transmitter antenna height above ground: 200  ft.\r\n"
-    "Receiver antenna height above ground: 6  ft.\r\n"
-    "Transmitter-site elevation above sea level: 1000  ft.\r\n"
-    "Average elevation (asl) of surrounding terrain: 900  ft.\r\n"
-    "\r\n";
-const std::string rangeLead = "Computed range for 90% probability of communication is:";
+using testing::firstWorkedExample;
+using testing::reportFromHeading;
+using testing::reportRangeLead;
+using testing::typicalRangeLine;
+using testing::typicalReport;
+using testing::typicalValueLines;
 
 class PrintedReport : public ::testing::Test, protected testing::StudyHarness {
  protected:
-  StudyParameters parameters = workedExample();
+  // The first worked example with its computed range.
+  PrintedReport() { parameters.rangeMiles = 30.6f; }
+
+  StudyParameters parameters = firstWorkedExample();
   DialogueState dialogue;
 };
 
@@ -77,7 +51,8 @@ TEST_P(ReportBytes, ByteForByte) {
   parameters.bandNumber = c.bandNumber;
   parameters.rangeMiles = c.rangeMiles;
   printReport(parameters, dialogue, services);
-  EXPECT_EQ(port.printedBytes, c.nameLine + heading + c.bandSentence + valueLines + c.rangeLine);
+  EXPECT_EQ(port.printedBytes,
+            c.nameLine + reportFromHeading(c.bandSentence, typicalValueLines, c.rangeLine));
   // Nothing on the screen, no beep.
   for (int row = 0; row < screenRows; ++row) {
     EXPECT_EQ(console.screen().row(row), std::string(lineWidth, ' ')) << row;
@@ -95,23 +70,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReportCase{"55-character name and a range line filling 80 columns", "y", name55, 2, 30.6f,
                    "Range study program for: " + name55 + "\r\n\r\n",
-                   "Frequency range is VHF high-band.\r\n",
-                   rangeLead + " 30.60000038146973  miles\r\n\r\n"},
+                   "Frequency range is VHF high-band.\r\n", std::string(typicalRangeLine)},
         ReportCase{"capital Y: no name line; fractional band: no band sentence", "Y", "Name", 2.5f,
-                   23.5f, "", "", rangeLead + " 23.5  miles\r\n"},
+                   23.5f, "", "", std::string(reportRangeLead) + " 23.5  miles\r\n"},
         ReportCase{"empty name after yes; 24-character range", "y", "", 4, 0.05f,
                    "Range study program for: \r\n", "Frequency range is 850 MHz.\r\n",
-                   rangeLead + " 5.000000074505806E-002 \r\n miles\r\n"},
+                   std::string(reportRangeLead) + " 5.000000074505806E-002 \r\n miles\r\n"},
         ReportCase{"54-character name fits", "y", name54, 1, 23.0f,
                    "Range study program for: " + name54 + "\r\n",
-                   "Frequency range is VHF low-band.\r\n", rangeLead + " 23  miles\r\n"},
+                   "Frequency range is VHF low-band.\r\n",
+                   std::string(reportRangeLead) + " 23  miles\r\n"},
         ReportCase{"56-character name starts its own line", "y", name56, 3, 23.0f,
                    "Range study program for: \r\n" + name56 + "\r\n",
-                   "Frequency range is UHF (450 MHz).\r\n", rangeLead + " 23  miles\r\n"},
+                   "Frequency range is UHF (450 MHz).\r\n",
+                   std::string(reportRangeLead) + " 23  miles\r\n"},
         ReportCase{"100-character name wraps after 80", "y", name100, 3, 23.0f,
                    "Range study program for: \r\n" + name100.substr(0, 80) + "\r\n" +
                        name100.substr(80) + "\r\n",
-                   "Frequency range is UHF (450 MHz).\r\n", rangeLead + " 23  miles\r\n"}));
+                   "Frequency range is UHF (450 MHz).\r\n",
+                   std::string(reportRangeLead) + " 23  miles\r\n"}));
 
 TEST_F(PrintedReport, PrinterFaultCarriesThePlaceOfThePrintCall) {
   struct Case {
@@ -142,9 +119,7 @@ TEST_F(PrintedReport, PrinterFaultCarriesThePlaceOfThePrintCall) {
     testing::StudyHarness caseRun;
     DialogueState answers;
     answers.nameAnswer = c.named ? "y" : "n";
-    const std::string full = (c.named ? "Range study program for: \r\n" : "") + heading +
-                             "Frequency range is VHF high-band.\r\n" + valueLines + rangeLead +
-                             " 30.60000038146973  miles\r\n\r\n";
+    const std::string full = (c.named ? "Range study program for: \r\n" : "") + typicalReport;
     const std::size_t at = full.find(c.failAt);
     ASSERT_NE(at, std::string::npos) << c.what;
     caseRun.port.failFromByte = at + 1;

@@ -12,57 +12,21 @@
 #include <vector>
 
 #include "study/check_places.h"
+#include "support/study_examples.h"
 #include "support/study_harness.h"
 
 namespace rangestudy {
 namespace {
 
+using testing::firstWorkedExample;
+using testing::secondWorkedExample;
+
 std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
-
-// The first worked example: band 2, 100 W, 0.35 microvolts, 155 MHz.
-StudyParameters firstExample() {
-  StudyParameters p;
-  p.bandNumber = 2;
-  p.bandFactorDb = 14;
-  p.txPowerWatts = 100;
-  p.txAntennaGainDb = 6;
-  p.rxAntennaGainDb = 3;
-  p.txLineLossDb = 2;
-  p.rxLineLossDb = 1;
-  p.noiseDegradationDb = 3;
-  p.sinadSensitivityUv = 0.35f;
-  p.txAntennaHeightFt = 200;
-  p.rxAntennaHeightFt = 6;
-  p.frequencyMhz = 155;
-  p.txSiteElevationFt = 1000;
-  p.terrainElevationFt = 900;
-  return p;
-}
-
-// The second worked example: band 4, 35 W, 0.5 microvolts, 851 MHz.
-StudyParameters secondExample() {
-  StudyParameters p;
-  p.bandNumber = 4;
-  p.bandFactorDb = 19;
-  p.txPowerWatts = 35;
-  p.txAntennaGainDb = 10;
-  p.rxAntennaGainDb = 3;
-  p.txLineLossDb = 2;
-  p.rxLineLossDb = 1;
-  p.noiseDegradationDb = 3;
-  p.sinadSensitivityUv = 0.5f;
-  p.txAntennaHeightFt = 300;
-  p.rxAntennaHeightFt = 6;
-  p.frequencyMhz = 851;
-  p.txSiteElevationFt = 800;
-  p.terrainElevationFt = 750;
-  return p;
-}
 
 class RangeComputation : public ::testing::Test, protected testing::StudyHarness {};
 
 TEST_F(RangeComputation, FirstWorkedExampleToTheBit) {
-  StudyParameters p = firstExample();
+  StudyParameters p = firstWorkedExample();
   recomputeRange(p, failures);
   EXPECT_EQ(p.txPowerDbw, 20.0f);
   EXPECT_EQ(p.sensitivityDbw, -146.107025146484375f);
@@ -76,7 +40,7 @@ TEST_F(RangeComputation, FirstWorkedExampleToTheBit) {
 }
 
 TEST_F(RangeComputation, SecondWorkedExampleToTheBit) {
-  StudyParameters p = secondExample();
+  StudyParameters p = secondWorkedExample();
   recomputeRange(p, failures);
   EXPECT_EQ(p.txPowerDbw, 15.44068050384521484375f);
   EXPECT_EQ(p.sensitivityDbw, -143.0089874267578125f);
@@ -138,7 +102,7 @@ TEST_F(RangeComputation, WholeExponentsGiveThePowerOfTenRoundedOnce) {
 }
 
 TEST_F(RangeComputation, ExtremeLogarithmsOfTheRange) {
-  StudyParameters p = firstExample();
+  StudyParameters p = firstWorkedExample();
   recomputeRange(p, failures);
   // A hopeless link: 10^x underflows far below the extended range, range 0, no failure.
   p.txAntennaGainDb = -1e30f;
@@ -157,7 +121,7 @@ TEST_F(RangeComputation, ExtremeLogarithmsOfTheRange) {
 }
 
 TEST_F(RangeComputation, RerunWithoutChangeIsIdentical) {
-  StudyParameters p = secondExample();
+  StudyParameters p = secondWorkedExample();
   recomputeRange(p, failures);
   const StudyParameters first = p;
   recomputeRange(p, failures);
@@ -169,7 +133,7 @@ TEST_F(RangeComputation, RerunWithoutChangeIsIdentical) {
 }
 
 TEST_F(RangeComputation, NegativeHeightsWithPositiveProductGiveARange) {
-  StudyParameters p = firstExample();
+  StudyParameters p = firstWorkedExample();
   p.rxAntennaHeightFt = -6;
   p.terrainElevationFt = 1500;  // effective height -300
   recomputeRange(p, failures);
@@ -179,7 +143,7 @@ TEST_F(RangeComputation, NegativeHeightsWithPositiveProductGiveARange) {
 
 TEST_F(RangeComputation, EffectiveHeightSumStaysInExtended) {
   // Done in single arithmetic the first sum would overflow; in extended it does not.
-  StudyParameters p = firstExample();
+  StudyParameters p = firstWorkedExample();
   p.txSiteElevationFt = 3e38f;
   p.txAntennaHeightFt = 3e38f;
   p.terrainElevationFt = 3e38f;
@@ -191,7 +155,7 @@ TEST_F(RangeComputation, EffectiveHeightSumStaysInExtended) {
 TEST_F(RangeComputation, EffectiveHeightAtTheLargestSingle) {
   // FLT_MAX + 2^102 rounds to FLT_MAX: no overflow. FLT_MAX + 2^103 lies half way to
   // 2^128 and rounds to even, beyond the single range.
-  StudyParameters p = firstExample();
+  StudyParameters p = firstWorkedExample();
   p.txSiteElevationFt = FLT_MAX;
   p.txAntennaHeightFt = std::ldexp(1.0f, 102);
   p.terrainElevationFt = 0;
@@ -226,7 +190,7 @@ class FailureTable : public RangeComputation, public ::testing::WithParamInterfa
 
 TEST_P(FailureTable, EndsTheRunAtTheDerivationsStore) {
   const FailureCase& c = GetParam();
-  StudyParameters p = firstExample();
+  StudyParameters p = firstWorkedExample();
   recomputeRange(p, failures);
   // Mark the derived fields so that a store shows.
   p.txPowerDbw = p.sensitivityDbw = p.effectiveTxHeightFt = p.logRangeMiles = p.rangeMiles = -7;
@@ -312,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RangeComputation, LargestRangeThatFits) {
   // logRangeMiles of 38.5 stores a range near 3.16e38, below the largest single.
-  StudyParameters p = firstExample();
+  StudyParameters p = firstWorkedExample();
   recomputeRange(p, failures);
   p.txAntennaGainDb = 6 + (38.5f - p.logRangeMiles) * 40;
   computeRange(p, failures);

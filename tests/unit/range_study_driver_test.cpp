@@ -4,21 +4,25 @@
 
 #include <string>
 
+#include "support/answer_screens.h"
 #include "support/fake_printer_port.h"
 #include "support/screen_snapshot.h"
 #include "support/scripted_terminal.h"
+#include "support/study_examples.h"
 
 namespace rangestudy {
 namespace {
 
+using testing::answerKeys;
 using testing::CountingBeeper;
 using testing::RecordingPrinterPort;
 using testing::rowText;
 using testing::ScriptedTerminal;
+using testing::typicalAnswers;
+using testing::typicalRangeLine;
 
-// The typical study: band 2, no name, 100 W, gains 6 and 3, losses 2 and 1, 3 dB of
-// noise degradation, 0.35 uV, antennas at 200 and 6 ft, 155 MHz, 1000 and 900 ft.
-constexpr const char* typicalAnswers = "\r2\rn\r100\r6\r3\r2\r1\r3\r.35\r200\r6\r155\r1000\r900\r";
+// The keys of the typical study: Enter at the gate, band 2, no name, the twelve answers.
+std::string typicalStudyKeys() { return answerKeys({"", "2", "n"}) + answerKeys(typicalAnswers); }
 
 class DriverTest : public ::testing::Test {
  protected:
@@ -31,7 +35,7 @@ class DriverTest : public ::testing::Test {
 };
 
 TEST_F(DriverTest, TypicalRunEndsWithTheRerunQuestionAloneOnTheScreen) {
-  terminal.type(typicalAnswers);
+  terminal.type(typicalStudyKeys());
   terminal.type("n\rn\r");
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(rowText(lastScreen(), 0), "Do you wish to change a parameter and rerun [y/n]? n");
@@ -46,11 +50,10 @@ TEST_F(DriverTest, TypicalRunEndsWithTheRerunQuestionAloneOnTheScreen) {
 }
 
 TEST_F(DriverTest, HardCopyAndARerunPrintTwoReportsInARow) {
-  terminal.type(typicalAnswers);
+  terminal.type(typicalStudyKeys());
   terminal.type("y\ry\r14\ry\rn\r");  // report, rerun with a choice that changes nothing
   EXPECT_EQ(run(), 0);
-  const std::string rangeLine =
-      "Computed range for 90% probability of communication is: 30.60000038146973  miles\r\n\r\n";
+  const std::string rangeLine(typicalRangeLine);
   const std::size_t first = port.printedBytes.find(rangeLine);
   ASSERT_NE(first, std::string::npos);
   EXPECT_EQ(port.printedBytes.size(), 2 * (first + rangeLine.size()));
