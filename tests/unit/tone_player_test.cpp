@@ -44,7 +44,10 @@ TEST(TonePlayer, TonesSoundBackToBackAndTheWaitOutlastsThem) {
   ASSERT_EQ(output.starts.size(), 2u);
   EXPECT_GE(after - before, 2 * toneLength);
   EXPECT_GE(output.starts[1] - output.starts[0], toneLength - std::chrono::milliseconds(2));
-  EXPECT_EQ(output.lengths[0], std::chrono::milliseconds(247));
+  // The speaker is given what is left of the tone when it starts: its whole length of
+  // 247 ms, or a little less when the timer wakes late.
+  EXPECT_LE(output.lengths[0], std::chrono::milliseconds(247));
+  EXPECT_GT(output.lengths[0], std::chrono::milliseconds(0));
 }
 
 TEST(TonePlayer, DestroyingItWithTonesQueuedDoesNotWaitForThem) {
