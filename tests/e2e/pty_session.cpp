@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -44,11 +45,13 @@ void ignoreBrokenPipes() {
 
 // The argument and environment vectors of execve, built before the fork.
 struct ExecArguments {
-  std::vector<std::string> environment = cleanEnvironment();
+  std::vector<std::string> environment;
   std::vector<char*> argv;
   std::vector<char*> envp;
 
-  explicit ExecArguments(const std::string& program) {
+  explicit ExecArguments(const std::string& program,
+                         const std::vector<std::string>& extraEnvironment = {})
+      : environment(environmentWith(extraEnvironment)) {
     argv = {const_cast<char*>(program.c_str()), nullptr};
     for (auto& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
@@ -74,6 +77,60 @@ void resetSignals() {
   close_range(3, ~0U, 0);
   execve(args.argv[0], args.argv.data(), args.envp.data());
   _exit(127);
+}
+
+// In the parent of a job: ends as the job ended, by the same exit status or signal.
+[[noreturn]] void endAsJobEnded(int status) {
+  if (WIFSIGNALED(status)) {
+    const int signal = WTERMSIG(status);
+    std::signal(signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    kill(getpid(), signal);
+    _exit(128 + signal);
+  }
+  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
+}
+
+// In the session leader that stands for the shell: starts the program in a process group
+// of its own, puts that group in the terminal's foreground, tells the test its process id
+// and each of its stops, and ends as the program ends.
+[[noreturn]] void runAsJob(int terminal, int in, int out, const ExecArguments& args, int events) {
+  const pid_t job = fork();
+  if (job < 0) _exit(127);
+  if (job == 0) {
+    close(events);
+    setpgid(0, 0);
+    // A group outside the foreground may only take the terminal with SIGTTOU ignored.
+    std::signal(SIGTTOU, SIG_IGN);
+    tcsetpgrp(terminal, getpid());
+    std::signal(SIGTTOU, SIG_DFL);
+    execWith(in, out, args);
+  }
+  setpgid(job, job);
+  // Nothing of the test stays open here: a closed input pipe must reach the program.
+  const int low = std::min(terminal, events);
+  const int high = std::max(terminal, events);
+  close_range(3, static_cast<unsigned>(low) - 1, 0);
+  close_range(static_cast<unsigned>(low) + 1, static_cast<unsigned>(high) - 1, 0);
+  close_range(static_cast<unsigned>(high) + 1, ~0U, 0);
+  for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGTTIN, SIGTTOU})
+    std::signal(s, SIG_IGN);
+  [[maybe_unused]] ssize_t sent = write(events, &job, sizeof job);
+  for (;;) {
+    int status = 0;
+    const pid_t got = waitpid(job, &status, WUNTRACED);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) _exit(127);
+    if (WIFSTOPPED(status)) {
+      const char stopped = 's';
+      sent = write(events, &stopped, 1);
+      continue;
+    }
+    endAsJobEnded(status);
+  }
 }
 
 // A descriptor that becomes readable when the process ends, or -1 where there is none.
@@ -118,6 +175,22 @@ std::vector<std::string> cleanEnvironment() {
   return environment;
 }
 
+std::vector<std::string> environmentWith(const std::vector<std::string>& entries) {
+  std::vector<std::string> environment = cleanEnvironment();
+  for (const std::string& entry : entries) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    const auto same = std::find_if(environment.begin(), environment.end(), [&](const auto& e) {
+      return e.compare(0, name.size(), name) == 0;
+    });
+    if (same != environment.end()) {
+      *same = entry;
+    } else {
+      environment.push_back(entry);
+    }
+  }
+  return environment;
+}
+
 std::string termiosDifference(const termios& expected, const termios& actual) {
   std::ostringstream out;
   out << std::hex;
@@ -148,38 +221,61 @@ PtySession::PtySession(const std::string& program, PtyOptions options)
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) fail("openpty");
   if (tcgetattr(slave_, &termiosBefore_) != 0) fail("tcgetattr");
   setNonBlocking(master_);
-  start(program, options.input);
+  start(program, options);
 }
 
 PtySession::~PtySession() {
   if (!reaped_ && pid_ > 0) {
+    if (jobPid_ > 0) kill(jobPid_, SIGKILL);
     kill(pid_, SIGKILL);
     reapIfEnded(true);
   }
   closeFd(inputPipe_);
+  closeFd(jobEvents_);
   closeFd(pidFd_);
   closeFd(master_);
   closeFd(slave_);
 }
 
-void PtySession::start(const std::string& program, InputSource input) {
-  const ExecArguments args(program);
+void PtySession::start(const std::string& program, const PtyOptions& options) {
+  const ExecArguments args(program, options.environment);
+  const bool fromPipe = options.input == InputSource::pipe;
   int pipeEnds[2] = {-1, -1};
-  if (input == InputSource::pipe && pipe2(pipeEnds, O_CLOEXEC) != 0) fail("pipe");
+  if (fromPipe && pipe2(pipeEnds, O_CLOEXEC) != 0) fail("pipe");
+  int events[2] = {-1, -1};
+  if (options.asJob && pipe2(events, O_CLOEXEC) != 0) fail("pipe");
   pid_ = fork();
   if (pid_ < 0) fail("fork");
   if (pid_ == 0) {
     resetSignals();
     setsid();
     ioctl(slave_, TIOCSCTTY, 0);
-    execWith(input == InputSource::pipe ? pipeEnds[0] : slave_, slave_, args);
+    const int in = fromPipe ? pipeEnds[0] : slave_;
+    if (options.asJob) runAsJob(slave_, in, slave_, args, events[1]);
+    execWith(in, slave_, args);
   }
-  if (input == InputSource::pipe) {
+  if (fromPipe) {
     close(pipeEnds[0]);
     inputPipe_ = pipeEnds[1];
     setNonBlocking(inputPipe_);
   }
+  if (options.asJob) {
+    close(events[1]);
+    jobEvents_ = events[0];
+    ssize_t got;
+    do {
+      got = read(jobEvents_, &jobPid_, sizeof jobPid_);
+    } while (got < 0 && errno == EINTR);
+    if (got != sizeof jobPid_) fail("the job's process id");
+    setNonBlocking(jobEvents_);
+  }
   pidFd_ = openPidFd(pid_);
+}
+
+void PtySession::readJobEvents() {
+  std::string events;
+  if (jobEvents_ >= 0 && !readInto(jobEvents_, events)) closeFd(jobEvents_);
+  stopsSeen_ += static_cast<int>(std::count(events.begin(), events.end(), 's'));
 }
 
 void PtySession::closeFd(int& fd) {
@@ -221,11 +317,13 @@ void PtySession::reapIfEnded(bool block) {
 void PtySession::pollOnce(int timeoutMs, bool wantWrite, int writeFd) {
   // Without a process descriptor the end of the child is noticed by a short tick.
   if (pidFd_ < 0 && !reaped_ && timeoutMs > 20) timeoutMs = 20;
-  pollfd fds[3] = {{master_, POLLIN, 0}, {pidFd_, POLLIN, 0}, {writeFd, POLLOUT, 0}};
+  pollfd fds[4] = {
+      {master_, POLLIN, 0}, {pidFd_, POLLIN, 0}, {writeFd, POLLOUT, 0}, {jobEvents_, POLLIN, 0}};
   if (reaped_) fds[1].fd = -1;
   if (!wantWrite) fds[2].fd = -1;
-  poll(fds, 3, timeoutMs);
+  poll(fds, 4, timeoutMs);
   readAvailable();
+  readJobEvents();
   reapIfEnded(false);
   if (reaped_) readAvailable();
 }
@@ -283,7 +381,19 @@ void PtySession::resize(int rows, int columns) {
 }
 
 void PtySession::signal(int signalNumber) {
-  if (!reaped_ && pid_ > 0) kill(pid_, signalNumber);
+  if (!reaped_ && programPid() > 0) kill(programPid(), signalNumber);
+}
+
+void PtySession::hangUp() { closeFd(master_); }
+
+bool PtySession::waitStopped(std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  readJobEvents();
+  while (stopsSeen_ <= stopsWaited_ && !reaped_ && jobEvents_ >= 0 && Clock::now() < deadline)
+    pollOnce(millisecondsLeft(deadline), false, -1);
+  if (stopsSeen_ <= stopsWaited_) return false;
+  stopsWaited_ = stopsSeen_;
+  return true;
 }
 
 ProcessEnd PtySession::waitExit(std::chrono::milliseconds timeout) {

@@ -40,11 +40,22 @@ struct PtyOptions {
   int rows = 24;
   int columns = 80;
   InputSource input = InputSource::terminal;
+  // "NAME=value" entries added to the clean environment; one whose name is already
+  // there replaces that entry.
+  std::vector<std::string> environment = {};
+  // Runs the program as a shell runs a job: in a process group of its own in the
+  // foreground, below a parent that leads the session and reports when the program
+  // stops. Only then does a stop signal really stop it (the group of a session leader
+  // started from outside is orphaned, and the kernel discards its stop signals).
+  bool asJob = false;
 };
 
 // The empty environment the program runs in: a terminal type, a search path and the C
 // locale, plus the sanitizer settings of the test run when there are any.
 std::vector<std::string> cleanEnvironment();
+// The clean environment with the given entries added or put in place of the entries of
+// the same name.
+std::vector<std::string> environmentWith(const std::vector<std::string>& entries);
 
 // Describes how two terminal modes differ; empty when they are the same.
 std::string termiosDifference(const termios& expected, const termios& actual);
@@ -76,8 +87,14 @@ class PtySession {
 
   // Changes the terminal size; the kernel sends SIGWINCH to the foreground group.
   void resize(int rows, int columns);
-  // Sends a signal to the child.
+  // Sends a signal to the program.
   void signal(int signalNumber);
+  // Closes the terminal's master side, as a terminal window that is closed: the
+  // terminal hangs up. Output is no longer read after it.
+  void hangUp();
+  // For a session run as a job: reads output until the program has stopped (once more
+  // than the stops counted so far); false when the deadline passes first.
+  bool waitStopped(std::chrono::milliseconds timeout = defaultWaitTimeout);
   // Reads output until the child ends, then all that it left behind. A child still
   // running at the deadline is killed and reported as running.
   ProcessEnd waitExit(std::chrono::milliseconds timeout = defaultWaitTimeout);
@@ -94,11 +111,13 @@ class PtySession {
   [[nodiscard]] bool ended() const { return reaped_; }
 
  private:
-  void start(const std::string& program, InputSource input);
+  void start(const std::string& program, const PtyOptions& options);
+  void readJobEvents();
   void readAvailable();
   void accept(std::string_view bytes);
   void reapIfEnded(bool block);
   void pollOnce(int timeoutMs, bool wantWrite, int writeFd);
+  [[nodiscard]] pid_t programPid() const { return jobPid_ > 0 ? jobPid_ : pid_; }
   void closeFd(int& fd);
 
   VtermScreen screen_;
@@ -106,7 +125,11 @@ class PtySession {
   int slave_ = -1;
   int inputPipe_ = -1;
   int pidFd_ = -1;
-  pid_t pid_ = -1;
+  pid_t pid_ = -1;      // the child: the program, or the parent of the job
+  pid_t jobPid_ = -1;   // the program when it runs as a job
+  int jobEvents_ = -1;  // one byte from the job's parent each time the program stops
+  int stopsSeen_ = 0;
+  int stopsWaited_ = 0;
   bool reaped_ = false;
   ProcessEnd end_;
   termios termiosBefore_{};

@@ -1,0 +1,225 @@
+// A printer that runs out of paper, reports a device fault, has nobody reading it or
+// stops taking bytes in the middle of the report: the run ends with that printer's error
+// line and exit status 0, the bytes sent before stay printed, and the terminal is given
+// back. The status bits come from a fake port (fake_printer/fake_lp.cpp) preloaded into
+// the program.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/printer.h"
+#include "pty_session.h"
+#include "study/check_places.h"
+#include "study_screens.h"
+
+namespace rangestudy::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The environment that puts the fake port in front of the program's C library: once
+// `failAfter` bytes are printed, its status reports `condition` (paper, fault, both).
+std::vector<std::string> fakePortEnvironment(std::string_view condition, std::size_t failAfter) {
+  // The sanitizer runtime would refuse to start behind a preloaded library.
+  std::string asanOptions = "ASAN_OPTIONS=";
+  if (const char* options = std::getenv("ASAN_OPTIONS"); options != nullptr && *options != 0)
+    asanOptions += std::string(options) + ":";
+  asanOptions += "verify_asan_link_order=0";
+  return {std::string("LD_PRELOAD=") + RANGESTUDY_E2E_FAKE_LP,
+          std::string("FAKE_LP_DEVICE=") + RANGESTUDY_E2E_PRINTER,
+          "FAKE_LP_FAIL_AFTER=" + std::to_string(failAfter),
+          "FAKE_LP_STATUS=" + std::string(condition), asanOptions};
+}
+
+// The check place of each line of the typical report: the print calls of that line.
+constexpr std::array<int, 19> reportLinePlaces = {checkPlace::reportHeading,
+                                                  checkPlace::reportHeading,
+                                                  checkPlace::reportHeading,
+                                                  checkPlace::reportBandSentence,
+                                                  checkPlace::reportValueLineBase + 1,
+                                                  checkPlace::reportValueLineBase + 2,
+                                                  checkPlace::reportValueLineBase + 3,
+                                                  checkPlace::reportValueLineBase + 4,
+                                                  checkPlace::reportValueLineBase + 5,
+                                                  checkPlace::reportValueLineBase + 6,
+                                                  checkPlace::reportValueLineBase + 7,
+                                                  checkPlace::reportValueLineBase + 8,
+                                                  checkPlace::reportValueLineBase + 9,
+                                                  checkPlace::reportValueLineBase + 10,
+                                                  checkPlace::reportValueLineBase + 11,
+                                                  checkPlace::reportValueLineBase + 12,
+                                                  checkPlace::reportRangeLine,
+                                                  checkPlace::reportRangeLine,
+                                                  checkPlace::reportRangeLine};
+
+// The place of the print call that sent the n-th byte (1-based) of the typical report.
+int placeOfByte(std::size_t n) {
+  const auto before = typicalReport.substr(0, n - 1);
+  return reportLinePlaces.at(
+      static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')));
+}
+
+// The error line as the error ending writes it, trailing blank removed.
+std::string errorLine(int errorNumber, int place) {
+  return "Error " + std::to_string(errorNumber) + "  at pgm-ctr: " + std::to_string(place);
+}
+
+// The first result, "y" to the hard-copy question, an empty line, the error line.
+std::vector<std::string> screenAfterPrinterError(int errorNumber, int place) {
+  std::vector<std::string> rows = typicalFirstResultScreen;
+  rows.back() = std::string(hardCopyPrompt) + "? y";
+  rows.emplace_back("");
+  rows.push_back(errorLine(errorNumber, place));
+  return rows;
+}
+
+// Enters the typical study and answers "y" to the hard-copy question.
+::testing::AssertionResult askForTheReport(PtySession& session) {
+  auto reached = enterStudy(session, "2", "n", "", typicalAnswers);
+  if (reached) reached = showsPrompt(session, 7, hardCopyPrompt);
+  if (reached) answer(session, "y");
+  return reached;
+}
+
+// Checks the end of a run that a printer error ended.
+void expectPrinterErrorEnding(PtySession& session, int errorNumber, int place,
+                              std::chrono::milliseconds timeout = defaultWaitTimeout) {
+  EXPECT_EQ(session.waitExit(timeout), ProcessEnd::exitedWith(0));
+  const std::vector<std::string> expected = screenAfterPrinterError(errorNumber, place);
+  EXPECT_TRUE(screenIs(session.screen(), expected));
+  EXPECT_TRUE(cursorWaitsAt(session, static_cast<int>(expected.size()), 0));
+  EXPECT_TRUE(terminalGivenBack(session));
+}
+
+struct PortCondition {
+  const char* title;
+  const char* condition;
+  std::size_t failAfter;  // bytes printed when the port starts to report the condition
+  int errorNumber;
+};
+
+void PrintTo(const PortCondition& c, std::ostream* out) { *out << c.title; }
+
+// Where a byte of the typical report stands: the offset just after the first `text`.
+std::size_t afterText(std::string_view text) { return typicalReport.find(text) + text.size(); }
+
+class PrinterCondition : public ::testing::TestWithParam<PortCondition> {};
+
+TEST_P(PrinterCondition, EndsTheRunWithItsErrorAndKeepsWhatWasPrinted) {
+  const PortCondition& c = GetParam();
+  ASSERT_LE(c.failAfter, typicalReport.size());
+  emptyPrinter();
+  PtySession session(programUnderTest, {24, 80, InputSource::terminal,
+                                        fakePortEnvironment(c.condition, c.failAfter)});
+  ASSERT_TRUE(askForTheReport(session));
+  expectPrinterErrorEnding(session, c.errorNumber, placeOfByte(c.failAfter));
+  EXPECT_EQ(printedBytes(), typicalReport.substr(0, c.failAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PrinterCondition,
+    ::testing::Values(PortCondition{"OutOfPaperAtTheFirstByte", "paper", 1, printerOutOfPaper},
+                      PortCondition{"OutOfPaperInTheMiddleOfALine", "paper",
+                                    afterText("Transmitter po"), printerOutOfPaper},
+                      PortCondition{"DeviceFaultInsideANumber", "fault",
+                                    afterText("receiver: .34999"), printerDeviceFault},
+                      // Out of paper takes precedence over the device fault reported with it.
+                      PortCondition{"OutOfPaperAndDeviceFault", "both", afterText("Operating"),
+                                    printerOutOfPaper},
+                      PortCondition{"DeviceFaultAtTheCarriageReturnOfALineEnd", "fault",
+                                    afterText("are:\r"), printerDeviceFault},
+                      PortCondition{"OutOfPaperAtTheLineFeedOfALineEnd", "paper",
+                                    afterText("high-band.\r\n"), printerOutOfPaper},
+                      // The range line fills its 80 columns and ends by itself.
+                      PortCondition{"DeviceFaultAtTheLineFeedOfTheAutomaticWrap", "fault",
+                                    afterText("miles\r\n"), printerDeviceFault},
+                      PortCondition{"OutOfPaperAtTheLastByte", "paper", typicalReport.size(),
+                                    printerOutOfPaper}),
+    [](const ::testing::TestParamInfo<PortCondition>& info) { return info.param.title; });
+
+// The fake port's ready status lets the whole report through, and the run goes on.
+TEST(ReadyPrinterPort, PrintsTheWholeReport) {
+  emptyPrinter();
+  PtySession session(programUnderTest, {24, 80, InputSource::terminal,
+                                        fakePortEnvironment("both", typicalReport.size() + 1)});
+  ASSERT_TRUE(askForTheReport(session));
+  ASSERT_TRUE(showsPrompt(session, 0, rerunPrompt));
+  answer(session, "n");
+  EXPECT_EQ(session.waitExit(), ProcessEnd::exitedWith(0));
+  EXPECT_EQ(printedBytes(), typicalReport);
+  EXPECT_TRUE(terminalGivenBack(session));
+}
+
+// The printer path as a FIFO for one test, a regular empty file again afterwards.
+class PrinterFifo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    removePrinter();
+    ASSERT_EQ(mkfifo(RANGESTUDY_E2E_PRINTER, 0600), 0) << std::strerror(errno);
+  }
+  void TearDown() override {
+    if (reader_ >= 0) close(reader_);
+    removePrinter();
+    emptyPrinter();
+  }
+
+  // Opens the reading end and fills the pipe so that it takes only `room` more bytes,
+  // after which nobody reads it.
+  void readerStopsAfter(std::size_t room) {
+    reader_ = open(RANGESTUDY_E2E_PRINTER, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader_, 0) << std::strerror(errno);
+    const int writer = open(RANGESTUDY_E2E_PRINTER, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(writer, 0) << std::strerror(errno);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    // One page of buffer, of which room bytes are left; small writes fill up its last page.
+    ASSERT_EQ(fcntl(writer, F_SETPIPE_SZ, static_cast<int>(pageSize)), pageSize)
+        << std::strerror(errno);
+    filler_.assign(static_cast<std::size_t>(pageSize) - room, '#');
+    ASSERT_EQ(write(writer, filler_.data(), filler_.size()), std::ssize(filler_));
+    close(writer);
+  }
+
+  // What the pipe holds beyond the filler.
+  std::string bytesTaken() {
+    std::string held;
+    char buffer[4096];
+    for (ssize_t n; (n = read(reader_, buffer, sizeof buffer)) > 0;)
+      held.append(buffer, static_cast<std::size_t>(n));
+    if (held.compare(0, filler_.size(), filler_) != 0) return "<filler missing> " + held;
+    return held.substr(filler_.size());
+  }
+
+  int reader_ = -1;
+  std::string filler_;
+};
+
+// Nobody has the FIFO open for reading: the printer cannot be opened, a time-out at once.
+TEST_F(PrinterFifo, NobodyReadingIsATimeOutAtTheFirstByte) {
+  PtySession session(programUnderTest, {24, 80});
+  ASSERT_TRUE(askForTheReport(session));
+  expectPrinterErrorEnding(session, printerTimeOut, checkPlace::reportHeading);
+}
+
+// The reader stops taking bytes in the middle of the report: after the printer's time-out
+// (ten seconds) the run ends with error 24. The only test that waits so long.
+TEST_F(PrinterFifo, AByteNotTakenInTimeIsATimeOut) {
+  constexpr std::size_t room = 200;
+  ASSERT_NO_FATAL_FAILURE(readerStopsAfter(room));
+  PtySession session(programUnderTest, {24, 80});
+  ASSERT_TRUE(askForTheReport(session));
+  expectPrinterErrorEnding(session, printerTimeOut, placeOfByte(room + 1), 30s);
+  EXPECT_EQ(bytesTaken(), typicalReport.substr(0, room));
+}
+
+}  // namespace
+}  // namespace rangestudy::testing
