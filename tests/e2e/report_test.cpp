@@ -13,25 +13,13 @@ namespace {
 const std::string fullName = "Coverage of the county emergency repeater on North Hill";
 const std::string longName = fullName + "s";
 
-// The report from its third line on, for the typical study with the given terrain
-// elevation and the display form of its range.
-std::string reportBody(std::string_view terrain, std::string_view rangeLine) {
-  return "The given data for the various parameters are:\r\n"
-         "\r\n"
-         "Frequency range is VHF high-band.\r\n"
-         "Transmitter power output: 100  watts\r\n"
-         "Gain of transmitter antenna: 6  dB\r\n"
-         "Loss of transmitter antenna line: 2  dB\r\n"
-         "Gain of receiver antenna: 3  dB\r\n"
-         "Loss of receiver antenna line: 1  dB\r\n"
-         "Noise degradation loss factor: 3  dB\r\n"
-         "EIA SINAD sensitivity of receiver: .3499999940395355  microvolts\r\n"
-         "Operating frequency: 155  MHz\r\n"
-         "Transmitter antenna height above ground: 200  ft.\r\n"
-         "Receiver antenna height above ground: 6  ft.\r\n"
-         "Transmitter-site elevation above sea level: 1000  ft.\r\n"
-         "Average elevation (asl) of surrounding terrain: " +
-         std::string(terrain) + "  ft.\r\n\r\n" + std::string(rangeLine);
+// The report of the typical study with the given terrain elevation and range line.
+std::string typicalReportWith(const std::string& terrain, std::string_view rangeLine) {
+  const std::string terrainLine =
+      "Average elevation (asl) of surrounding terrain: " + terrain + "  ft.\r\n";
+  ReportValueLines valueLines = typicalValueLines;
+  valueLines[11] = terrainLine;
+  return reportFromHeading(typicalBandSentence, valueLines, rangeLine);
 }
 
 struct ReportCase {
@@ -56,8 +44,6 @@ const std::vector<std::string> shortRangeScreen = {
     "Would you like a hard copy [y/n] ?"};
 const std::string shortRangeLine =
     "Computed range for 90% probability of communication is: 25.5  miles\r\n";
-const std::string typicalRangeLine =
-    "Computed range for 90% probability of communication is: 30.60000038146973  miles\r\n\r\n";
 
 class ReportLayout : public ::testing::TestWithParam<ReportCase> {};
 
@@ -80,18 +66,19 @@ TEST_P(ReportLayout, IsPrintedByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     , ReportLayout,
-    ::testing::Values(
-        ReportCase{"CapitalYGivesNoNameLine", "Y", "", "900", typicalFirstResultScreen,
-                   "\r\n" + reportBody("900", typicalRangeLine)},
-        ReportCase{"EmptyNameLeavesTheLeadTextAlone", "y", "", "900", typicalFirstResultScreen,
-                   "Range study program for: \r\n\r\n" + reportBody("900", typicalRangeLine)},
-        ReportCase{"NameFillingTheLineIsFollowedByAnEmptyLine", "y", fullName, "991",
-                   shortRangeScreen,
-                   "Range study program for: " + fullName + "\r\n\r\n\r\n" +
-                       reportBody("991", shortRangeLine)},
-        ReportCase{"NameTooLongForTheLineStartsItsOwn", "y", longName, "991", shortRangeScreen,
-                   "Range study program for: \r\n" + longName + "\r\n\r\n" +
-                       reportBody("991", shortRangeLine)}),
+    ::testing::Values(ReportCase{"CapitalYGivesNoNameLine", "Y", "", "900",
+                                 typicalFirstResultScreen, typicalReport},
+                      ReportCase{"EmptyNameLeavesTheLeadTextAlone", "y", "", "900",
+                                 typicalFirstResultScreen,
+                                 "Range study program for: \r\n" + typicalReport},
+                      ReportCase{"NameFillingTheLineIsFollowedByAnEmptyLine", "y", fullName, "991",
+                                 shortRangeScreen,
+                                 "Range study program for: " + fullName + "\r\n\r\n" +
+                                     typicalReportWith("991", shortRangeLine)},
+                      ReportCase{"NameTooLongForTheLineStartsItsOwn", "y", longName, "991",
+                                 shortRangeScreen,
+                                 "Range study program for: \r\n" + longName + "\r\n" +
+                                     typicalReportWith("991", shortRangeLine)}),
     [](const ::testing::TestParamInfo<ReportCase>& info) { return info.param.title; });
 
 }  // namespace

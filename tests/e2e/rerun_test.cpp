@@ -110,26 +110,14 @@ TEST(Rerun, ChangesTheBandThenThePowerThenNothingAndPrintsTheChangedStudy) {
   EXPECT_EQ(session.waitExit(), ProcessEnd::exitedWith(0));
   EXPECT_TRUE(screenIs(session.screen(), {std::string(rerunPrompt) + "? n"}));
   EXPECT_TRUE(terminalGivenBack(session));
+  // The typical report with the changed band, power and frequency, and the new range.
+  ReportValueLines valueLines = typicalValueLines;
+  valueLines[0] = "Transmitter power output: 50  watts\r\n";
+  valueLines[7] = "Operating frequency: 450  MHz\r\n";
   EXPECT_EQ(printedBytes(),
-            "\r\n"
-            "The given data for the various parameters are:\r\n"
-            "\r\n"
-            "Frequency range is UHF (450 MHz).\r\n"
-            "Transmitter power output: 50  watts\r\n"
-            "Gain of transmitter antenna: 6  dB\r\n"
-            "Loss of transmitter antenna line: 2  dB\r\n"
-            "Gain of receiver antenna: 3  dB\r\n"
-            "Loss of receiver antenna line: 1  dB\r\n"
-            "Noise degradation loss factor: 3  dB\r\n"
-            "EIA SINAD sensitivity of receiver: .3499999940395355  microvolts\r\n"
-            "Operating frequency: 450  MHz\r\n"
-            "Transmitter antenna height above ground: 200  ft.\r\n"
-            "Receiver antenna height above ground: 6  ft.\r\n"
-            "Transmitter-site elevation above sea level: 1000  ft.\r\n"
-            "Average elevation (asl) of surrounding terrain: 900  ft.\r\n"
-            "\r\n"
-            "Computed range for 90% probability of communication is: 12.69999980926514  miles\r\n"
-            "\r\n");
+            reportFromHeading("Frequency range is UHF (450 MHz).\r\n", valueLines,
+                              "Computed range for 90% probability of communication is: "
+                              "12.69999980926514  miles\r\n\r\n"));
 }
 
 }  // namespace

@@ -5,16 +5,9 @@
 #include <iterator>
 #include <sstream>
 
+#include "support/screen_snapshot.h"
+
 namespace rangestudy::testing {
-
-namespace {
-
-std::string trimmed(std::string line) {
-  line.erase(line.find_last_not_of(' ') + 1);
-  return line;
-}
-
-}  // namespace
 
 void emptyPrinter() { std::ofstream(RANGESTUDY_E2E_PRINTER, std::ios::trunc | std::ios::binary); }
 
@@ -38,7 +31,7 @@ std::vector<std::string> bandListScreen(std::string_view typed) {
 
 std::vector<std::string> screenRows(const VtermScreen& screen) {
   std::vector<std::string> rows;
-  for (int r = 0; r < screen.rows(); ++r) rows.push_back(trimmed(screen.row(r)));
+  for (int r = 0; r < screen.rows(); ++r) rows.push_back(withoutTrailingBlanks(screen.row(r)));
   return rows;
 }
 
@@ -58,7 +51,8 @@ std::string describeScreen(const VtermScreen& screen) {
   const std::vector<std::string> rows = screenRows(screen);
   std::ostringstream differences;
   for (std::size_t r = 0; r < rows.size() || r < expectedRows.size(); ++r) {
-    const std::string expected = r < expectedRows.size() ? trimmed(expectedRows[r]) : "";
+    const std::string expected =
+        r < expectedRows.size() ? withoutTrailingBlanks(expectedRows[r]) : "";
     const std::string actual = r < rows.size() ? rows[r] : "<no such row>";
     if (expected != actual)
       differences << "row " << r + 1 << ": expected \"" << expected << "\"\n        is \"" << actual
@@ -72,9 +66,9 @@ std::string describeScreen(const VtermScreen& screen) {
                                        std::string_view typed) {
   const std::string shown = std::string(prompt) + "? " + std::string(typed);
   const int column = static_cast<int>(shown.size());
-  const std::string text = trimmed(shown);
+  const std::string text = withoutTrailingBlanks(shown);
   const bool ok = session.waitFor([&](const VtermScreen& s) {
-    return row < s.rows() && trimmed(s.row(row)) == text && s.cursorRow() == row &&
+    return row < s.rows() && withoutTrailingBlanks(s.row(row)) == text && s.cursorRow() == row &&
            s.cursorColumn() == column && s.cursorVisible();
   });
   if (ok) return ::testing::AssertionSuccess();

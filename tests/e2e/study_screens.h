@@ -1,5 +1,6 @@
-// The dialogue of a range study as the end-to-end tests see it: the program's texts,
-// the typical answers, and checks of whole screens, prompts and the end of a run.
+// The dialogue of a range study as the end-to-end tests see it: the program's texts and
+// checks of whole screens, prompts and the end of a run. The typical answers and the
+// typical report come from the shared study examples.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "pty_session.h"
+#include "support/study_examples.h"
 
 namespace rangestudy::testing {
 
@@ -59,10 +61,6 @@ inline constexpr std::array<std::string_view, 12> numericPrompts = {
     "What is the transmitter-site elevation above sea level in ft.:",
     "What is the average terrain elevation above sea level in ft.:",
 };
-// The answers of the typical study (band 2): 100 W, gains 6 and 3 dB, losses 2 and 1 dB,
-// 3 dB noise, 0.35 uV, heights 200 and 6 ft, 155 MHz, elevations 1000 and 900 ft.
-inline const std::vector<std::string> typicalAnswers = {"100", "6",   "3", "2",   "1",    "3",
-                                                        ".35", "200", "6", "155", "1000", "900"};
 
 inline constexpr std::string_view firstResultLead =
     "The predicted range for 90% probability of communication is: ";
@@ -93,29 +91,6 @@ inline constexpr std::string_view currentBandText = "Current frequency range is:
 inline constexpr std::string_view newBandHeading = "Frequency ranges are: ";
 inline constexpr std::string_view newBandPrompt = "What is new range (by number)";
 inline constexpr std::string_view newFrequencyPrompt = "What is new frequency in MHz ";
-
-// The printed report of the typical study, answered "n" at the name question.
-inline constexpr std::string_view typicalReport =
-    "\r\n"
-    "The given data for the various parameters are:\r\n"
-    "\r\n"
-    "Frequency range is VHF high-band.\r\n"
-    "Transmitter power output: 100  watts\r\n"
-    "Gain of transmitter antenna: 6  dB\r\n"
-    "Loss of transmitter antenna line: 2  dB\r\n"
-    "Gain of receiver antenna: 3  dB\r\n"
-    "Loss of receiver antenna line: 1  dB\r\n"
-    "Noise degradation loss factor: 3  dB\r\n"
-    "EIA SINAD sensitivity of receiver: .3499999940395355  microvolts\r\n"
-    "Operating frequency: 155  MHz\r\n"
-    "Transmitter antenna height above ground: 200  ft.\r\n"
-    "Receiver antenna height above ground: 6  ft.\r\n"
-    "Transmitter-site elevation above sea level: 1000  ft.\r\n"
-    "Average elevation (asl) of surrounding terrain: 900  ft.\r\n"
-    "\r\n"
-    // 55 + 19 + 6 characters fill the line: it ends by itself, the line end adds an empty one.
-    "Computed range for 90% probability of communication is: 30.60000038146973  miles\r\n"
-    "\r\n";
 
 // The first result of the typical study (30.6 miles, a 19-character number) under the
 // hard-copy question.
