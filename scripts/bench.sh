@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds and runs every benchmark and prints its figures: terminal bytes, start-up time,
+# the micro-benchmarks, and the cost of sessions with more and more reruns.
+#
+#   scripts/bench.sh
+#   RANGESTUDY_BENCH_RERUNS="10 100 1000" scripts/bench.sh   # without the longest session
+#   RANGESTUDY_BENCH_STARTS=500 scripts/bench.sh              # more start-up runs
+#
+# Every rerun result beeps and the beeps play one after the other, 247 ms each, so a
+# scripted session takes about a quarter second per rerun whatever the work: the session
+# of 10,000 reruns alone takes about 41 minutes. The figures are printed, never checked.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(cmake g++ pkg-config libgtest-dev libvterm-dev libbenchmark-dev)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+    missing+=("$package")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+fi
+
+build=build/bench
+reruns=${RANGESTUDY_BENCH_RERUNS:-10 100 1000 10000}
+starts=${RANGESTUDY_BENCH_STARTS:-200}
+
+echo "== build ($build)"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+  -DRANGESTUDY_WARNINGS_AS_ERRORS=ON >/dev/null
+cmake --build "$build" -j "$(nproc)" --target rangestudy_benchmarks >/dev/null
+
+echo
+echo "== machine"
+echo "  $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(nproc) processors"
+echo "  $(uname -sr), load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
+
+# The timing figures first, the long sessions last.
+"$build/bench/rangestudy_bench_startup" "$starts"
+echo
+"$build/bench/rangestudy_bench_micro"
+echo
+"$build/bench/rangestudy_bench_terminal_bytes"
+echo
+# shellcheck disable=SC2086  # one argument per session size
+"$build/bench/rangestudy_bench_rerun_cost" $reruns
