@@ -40,6 +40,7 @@ struct SignalShared {
 SignalShared shared;
 volatile std::sig_atomic_t resizedFlag = 0;
 volatile std::sig_atomic_t continuedFlag = 0;
+volatile std::sig_atomic_t hungUpFlag = 0;
 std::atomic<bool> signalsTaken{false};
 
 constexpr std::array endingSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE};
@@ -74,7 +75,7 @@ class SignalBlock {
   sigset_t previous_;
 };
 
-// ---- Signal handlers: tcsetattr, write, sigaction and raise only --------------------
+// ---- Signal handlers: tcsetattr, write, sigaction, pthread_sigmask and raise only ----
 
 void writeFromHandler(int fd, const char* data, std::size_t length) {
   while (length > 0) {
@@ -107,13 +108,36 @@ void onEndingSignal(int signal) {
   raise(signal);
 }
 
+void setHangUpHandler();
+
+// The terminal's own hang-up (SIGHUP from the kernel: the terminal or its session has
+// gone) ends the input, as an end of file does; sent from outside, SIGHUP ends the process.
+void onHangUpSignal(int signal, siginfo_t* info, void*) {
+  if (info != nullptr && info->si_code == SI_KERNEL) {
+    setHangUpHandler();  // SA_RESETHAND took it away
+    hungUpFlag = 1;
+    wakeFromHandler();
+    return;
+  }
+  onEndingSignal(signal);
+}
+
+// Gives the terminal back and stops inside `raise`. When the process goes on, or when the
+// kernel discarded the stop (it does for an orphaned process group), raw mode and the
+// whole screen come back as after SIGCONT.
 void onStopSignal(int) {
   restoreFromHandler();
   struct sigaction defaultAction {};
   defaultAction.sa_handler = SIG_DFL;
   sigemptyset(&defaultAction.sa_mask);
   sigaction(SIGTSTP, &defaultAction, nullptr);
-  raise(SIGTSTP);  // blocked in here: it stops the process as the handler returns
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);  // the handler's mask comes back on return
+  raise(SIGTSTP);
+  continuedFlag = 1;
+  wakeFromHandler();
 }
 
 void onContinueSignal(int) {
@@ -133,15 +157,29 @@ std::size_t slotOf(int signal) {
                                   handledSignals.begin());
 }
 
-void setHandler(int signal, void (*handler)(int)) {
+// The action for one of the handled signals, without its handler.
+struct sigaction actionFor(int signal) {
   struct sigaction action {};
-  action.sa_handler = handler;
   action.sa_mask = handledSet();  // handlers never run inside one another
   action.sa_flags = SA_RESTART;
   if (std::find(endingSignals.begin(), endingSignals.end(), signal) != endingSignals.end()) {
     action.sa_flags |= SA_RESETHAND;
   }
+  return action;
+}
+
+void setHandler(int signal, void (*handler)(int)) {
+  struct sigaction action = actionFor(signal);
+  action.sa_handler = handler;
   sigaction(signal, &action, nullptr);
+}
+
+// SIGHUP's handler needs to know who sent it.
+void setHangUpHandler() {
+  struct sigaction action = actionFor(SIGHUP);
+  action.sa_sigaction = onHangUpSignal;
+  action.sa_flags |= SA_SIGINFO;
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 // Installs a handler unless the signal was ignored when the program started.
@@ -149,7 +187,12 @@ void installHandler(int signal, void (*handler)(int)) {
   SavedAction& saved = savedActions[slotOf(signal)];
   sigaction(signal, nullptr, &saved.action);
   saved.installed = (saved.action.sa_flags & SA_SIGINFO) != 0 || saved.action.sa_handler != SIG_IGN;
-  if (saved.installed) setHandler(signal, handler);
+  if (!saved.installed) return;
+  if (signal == SIGHUP) {
+    setHangUpHandler();
+  } else {
+    setHandler(signal, handler);
+  }
 }
 
 void installHandlers() {
@@ -234,6 +277,7 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd)
         SignalShared{inputFd_, outputFd_, inputIsTerminal_, foundModes_, {}, 0, wake[0], wake[1]};
     resizedFlag = 0;
     continuedFlag = 0;
+    hungUpFlag = 0;
     installHandlers();
   }
   if (inputIsTerminal_) {
@@ -308,6 +352,10 @@ void PosixTerminal::readSize() {
 // Acts on what the handlers flagged; true when the screen must be redrawn whole.
 bool PosixTerminal::serviceSignals() {
   if (!ownsSignals_) return false;
+  if (hungUpFlag != 0) {
+    hungUpFlag = 0;
+    endInput();
+  }
   bool redraw = false;
   if (continuedFlag != 0) {
     continuedFlag = 0;

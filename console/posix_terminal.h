@@ -14,10 +14,13 @@
 //
 // Signals: SIGTERM, SIGHUP, SIGINT, SIGQUIT and SIGPIPE restore the terminal (tcsetattr
 // and a write of the restore sequence prepared after each frame) and end the process by
-// the same signal. SIGTSTP restores the terminal and stops; on SIGCONT the modes are saved
-// again, raw mode comes back and the screen is redrawn whole. SIGWINCH rereads the size and
-// redraws whole. Handlers only set flags and wake the key wait; the redraw happens in
-// `nextKey` (or the next `present`). A signal that was ignored at start stays ignored.
+// the same signal; a SIGHUP from the kernel (the terminal hung up, or its session ended)
+// ends the input instead, as an end of file does. SIGTSTP restores the terminal and stops;
+// on SIGCONT, or at once when the kernel discarded the stop (an orphaned process group),
+// the modes are saved again, raw mode comes back and the screen is redrawn whole. SIGWINCH
+// rereads the size and redraws whole. Handlers only set flags and wake the key wait; the
+// redraw happens in `nextKey` (or the next `present`). A signal that was ignored at start
+// stays ignored.
 #pragma once
 
 #include <termios.h>

@@ -393,6 +393,7 @@ bool PtySession::waitStopped(std::chrono::milliseconds timeout) {
     pollOnce(millisecondsLeft(deadline), false, -1);
   if (stopsSeen_ <= stopsWaited_) return false;
   stopsWaited_ = stopsSeen_;
+  readAvailable();  // all that the program wrote before it stopped
   return true;
 }
 
@@ -413,6 +414,10 @@ termios PtySession::currentTermios() const {
   termios now{};
   if (tcgetattr(slave_, &now) != 0) fail("tcgetattr");
   return now;
+}
+
+void PtySession::setTermios(const termios& modes) {
+  if (tcsetattr(slave_, TCSANOW, &modes) != 0) fail("tcsetattr");
 }
 
 namespace {

@@ -108,6 +108,9 @@ class PtySession {
   [[nodiscard]] const termios& termiosBeforeStart() const { return termiosBefore_; }
   // The terminal mode as it is now, read from the slave side.
   [[nodiscard]] termios currentTermios() const;
+  // Sets the terminal mode from outside the program, as a shell does while a job is
+  // stopped.
+  void setTermios(const termios& modes);
   [[nodiscard]] bool ended() const { return reaped_; }
 
  private:
