@@ -1,7 +1,9 @@
 // Start-up: from the fork of the process to the first complete start-up screen (the Enter
 // gate's prompt "Press ENTER to continue? " shown with the cursor after it) on a fresh
 // 80 x 24 pseudo-terminal, against /bin/true on the same kind of terminal (fork to exit).
-// The two alternate run by run, so that both see the same load; medians are given.
+// The runs alternate, so that all see the same load; medians are given. A baseline
+// program (the same libraries, a waiting thread, one frame) shows how much of the time
+// is loading and how much is the program's own work before its first frame.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -31,6 +33,7 @@ using Clock = std::chrono::steady_clock;
 using Micros = std::chrono::duration<double, std::micro>;
 
 const std::string program = RANGESTUDY_BENCH_PROGRAM;
+const std::string baseline = RANGESTUDY_BENCH_BASELINE;
 constexpr std::string_view gatePrompt = "Press ENTER to continue? ";
 
 // The moments of one start, in microseconds after the fork.
@@ -185,7 +188,7 @@ std::string loadAverage() {
 }
 
 void printSpread(const char* what, const Spread& s) {
-  std::printf("  %-44s median %8.0f us   (p10 %6.0f, p90 %6.0f)\n", what, s.median, s.p10, s.p90);
+  std::printf("  %-46s median %8.0f us   (p10 %6.0f, p90 %6.0f)\n", what, s.median, s.p10, s.p90);
 }
 
 }  // namespace
@@ -200,24 +203,28 @@ int main(int argc, char** argv) {
     std::printf("  load average before: %s (on %ld processors)\n", loadAverage().c_str(),
                 sysconf(_SC_NPROCESSORS_ONLN));
     const ExecArguments programArgs(program);
+    const ExecArguments baselineArgs(baseline);
     const ExecArguments trueArgs("/bin/true");
-    std::vector<double> ready, firstByte, trueExit;
-    for (int i = 0; i < 5; ++i) {  // warm the page cache for both
+    std::vector<double> ready, firstByte, baselineReady, trueExit;
+    for (int i = 0; i < 5; ++i) {  // warm the page cache for all three
       timeProgramStart(programArgs);
+      timeProgramStart(baselineArgs);
       timeTrueStart(trueArgs);
     }
     for (int i = 0; i < runs; ++i) {
       const StartTimes p = timeProgramStart(programArgs);
       ready.push_back(p.ready);
       firstByte.push_back(p.firstByte);
+      baselineReady.push_back(timeProgramStart(baselineArgs).ready);
       trueExit.push_back(timeTrueStart(trueArgs).ready);
     }
     const Spread readySpread = spreadOf(ready);
     const Spread trueSpread = spreadOf(trueExit);
     printSpread("rangestudy: fork to first output byte", spreadOf(firstByte));
     printSpread("rangestudy: fork to complete start-up screen", readySpread);
+    printSpread("baseline (libraries, a thread, one frame)", spreadOf(baselineReady));
     printSpread("/bin/true: fork to exit", trueSpread);
-    std::printf("  ratio of the medians: %.2f   (goal <= 3)\n",
+    std::printf("  ratio of the medians, rangestudy to /bin/true: %.2f   (goal <= 3)\n",
                 readySpread.median / trueSpread.median);
     std::printf("  load average after:  %s\n", loadAverage().c_str());
   } catch (const std::exception& e) {
