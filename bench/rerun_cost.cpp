@@ -116,15 +116,25 @@ int pendingInPipe(int fd) {
   return ioctl(fd, FIONREAD, &pending) == 0 ? pending : 0;
 }
 
-// Feeds the input and drains the output of a child until the input is all written and the
-// child has been quiet for the given time with nothing left in the pipe.
-void feedUntilIdle(int in, int out, std::string_view input, std::size_t& outputBytes,
-                   std::chrono::milliseconds quiet) {
+// True while the child's main thread sleeps in poll or ppoll (x86-64 numbers 7 and 271):
+// with its input pipe empty, that is the program waiting for the next key.
+bool sleepsInPoll(pid_t pid) {
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  return static_cast<bool>(syscall >> number) && (number == 7 || number == 271);
+}
+
+// Feeds the input and drains the output of a child until the input is all read and the
+// child waits for more: it sleeps in poll, or (where that cannot be seen) has been quiet
+// for a second. The tones still queued go on meanwhile.
+void feedUntilIdle(pid_t pid, int in, int out, std::string_view input, std::size_t& outputBytes) {
+  constexpr auto quiet = std::chrono::seconds(1);
   Clock::time_point lastOutput = Clock::now();
   char buffer[65536];
+  int pollSightings = 0;
   for (;;) {
     pollfd fds[2] = {{out, POLLIN, 0}, {input.empty() ? -1 : in, POLLOUT, 0}};
-    poll(fds, 2, 50);
+    poll(fds, 2, input.empty() ? 2 : 50);
     for (ssize_t n; (n = read(out, buffer, sizeof buffer)) > 0;) {
       outputBytes += static_cast<std::size_t>(n);
       lastOutput = Clock::now();
@@ -134,7 +144,10 @@ void feedUntilIdle(int in, int out, std::string_view input, std::size_t& outputB
       if (n > 0) input.remove_prefix(static_cast<std::size_t>(n));
     }
     if ((fds[0].revents & POLLHUP) != 0 && (fds[0].revents & POLLIN) == 0) return;
-    if (input.empty() && pendingInPipe(in) == 0 && Clock::now() - lastOutput > quiet) return;
+    if (!input.empty() || pendingInPipe(in) != 0) continue;
+    // Seen twice in a row, so that a poll on the way to reading more does not count.
+    pollSightings = sleepsInPoll(pid) ? pollSightings + 1 : 0;
+    if (pollSightings >= 2 || Clock::now() - lastOutput > quiet) return;
   }
 }
 
@@ -177,9 +190,7 @@ SessionCost runSession(long reruns) {
   close(out[1]);
   fcntl(in[1], F_SETFL, O_NONBLOCK);
   fcntl(out[0], F_SETFL, O_NONBLOCK);
-  // The program keeps a frame of output per key, and a full tone queue holds it back for
-  // 247 ms per rerun at most: a second without output means it waits for the last answer.
-  feedUntilIdle(in[1], out[0], input, cost.outputBytes, std::chrono::milliseconds(1000));
+  feedUntilIdle(pid, in[1], out[0], input, cost.outputBytes);
   cost.memory = readMemory(pid);
   [[maybe_unused]] const ssize_t written = write(in[1], lastAnswer.data(), lastAnswer.size());
   close(in[1]);
