@@ -40,14 +40,20 @@ bool applyKey(const Key& key, std::string& line, ScreenModel& screen) {
 std::string readAnswerLine(ScreenModel& screen, Terminal& terminal) {
   std::string line;
   screen.setCursorVisible(true);
+  // A key that leaves the line as it was (a character beyond the limit, Backspace on an
+  // empty line) changed nothing on the screen either: no frame for it, so that a flood of
+  // such keys costs no drawing.
+  bool changed = true;
   for (;;) {
-    terminal.present(screen);
+    if (changed) terminal.present(screen);
     const std::optional<Key> key = terminal.nextKey();
     if (!key) {
       screen.setCursorVisible(false);
       throw InputEnded{};
     }
+    const std::size_t lengthBefore = line.size();  // every change adds or removes
     if (applyKey(*key, line, screen)) break;
+    changed = line.size() != lengthBefore;
   }
   screen.setCursorVisible(false);
   return line;

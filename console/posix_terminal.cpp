@@ -304,16 +304,20 @@ std::optional<Key> PosixTerminal::nextKey() {
     if (inputEnded_) return std::nullopt;
     int timeoutMs = -1;
     if (decoder_.awaitingMore()) {
+      // Past the delay the wait takes no time: bytes already there still belong to the
+      // sequence, however long the dialogue took to come back for them.
       const Clock::duration left = lastByteTime_ + escapeDelay - Clock::now();
-      if (left <= Clock::duration::zero()) {
-        decoder_.expireDelay();
-        continue;
-      }
-      timeoutMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+      timeoutMs = static_cast<int>(std::max<std::chrono::milliseconds::rep>(
+          std::chrono::ceil<std::chrono::milliseconds>(left).count(), 0));
     }
     pollfd entries[2] = {{inputFd_, POLLIN, 0}, {ownsSignals_ ? shared.wakeRead : -1, POLLIN, 0}};
-    if (poll(entries, 2, timeoutMs) < 0) {
+    const int ready = poll(entries, 2, timeoutMs);
+    if (ready < 0) {
       if (errno != EINTR && errno != EAGAIN) endInput();
+      continue;
+    }
+    if (ready == 0) {
+      decoder_.expireDelay();  // the delay passed and no byte came
       continue;
     }
     if (entries[1].revents != 0) drainWakePipe();
