@@ -328,7 +328,7 @@ void PtySession::pollOnce(int timeoutMs, bool wantWrite, int writeFd) {
   if (reaped_) readAvailable();
 }
 
-void PtySession::type(std::string_view bytes) {
+bool PtySession::type(std::string_view bytes) {
   const int fd = inputPipe_ >= 0 ? inputPipe_ : master_;
   const auto deadline = Clock::now() + defaultWaitTimeout;
   while (!bytes.empty() && !reaped_ && Clock::now() < deadline) {
@@ -341,6 +341,7 @@ void PtySession::type(std::string_view bytes) {
     pollOnce(millisecondsLeft(deadline), true, fd);
   }
   readAvailable();
+  return bytes.empty();
 }
 
 void PtySession::closeInput() { closeFd(inputPipe_); }

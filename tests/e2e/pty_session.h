@@ -70,8 +70,9 @@ class PtySession {
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 
-  // Sends bytes as typed keys (or into the input pipe), reading output meanwhile.
-  void type(std::string_view bytes);
+  // Sends bytes as typed keys (or into the input pipe), reading output meanwhile; false
+  // when not all of them could be sent before the deadline (or the program ended).
+  bool type(std::string_view bytes);
   // Closes the input pipe, so the program meets the end of its input.
   void closeInput();
 
