@@ -5,6 +5,7 @@
 // the program.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -189,6 +190,18 @@ class PrinterFifo : public ::testing::Test {
     close(writer);
   }
 
+  // Waits, reading the program's output meanwhile, until the pipe holds a whole page.
+  bool pipeFull(PtySession& session) {
+    const auto deadline = std::chrono::steady_clock::now() + defaultWaitTimeout;
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    for (;;) {
+      int held = 0;
+      if (ioctl(reader_, FIONREAD, &held) == 0 && held == pageSize) return true;
+      if (std::chrono::steady_clock::now() >= deadline || session.ended()) return false;
+      session.waitFor([](const VtermScreen&) { return false; }, 5ms);
+    }
+  }
+
   // What the pipe holds beyond the filler.
   std::string bytesTaken() {
     std::string held;
@@ -208,6 +221,30 @@ TEST_F(PrinterFifo, NobodyReadingIsATimeOutAtTheFirstByte) {
   PtySession session(programUnderTest, {24, 80});
   ASSERT_TRUE(askForTheReport(session));
   expectPrinterErrorEnding(session, printerTimeOut, checkPlace::reportHeading);
+}
+
+// The reader goes away while the program waits to send a byte: the failed write ends the
+// run with error 24 at once, and the broken pipe does not end the process.
+TEST_F(PrinterFifo, AReaderThatGoesAwayIsATimeOutAtOnce) {
+  constexpr std::size_t room = 300;
+  ASSERT_NO_FATAL_FAILURE(readerStopsAfter(room));
+  PtySession session(programUnderTest, {24, 80});
+  ASSERT_TRUE(askForTheReport(session));
+  ASSERT_TRUE(pipeFull(session));  // the byte after `room` waits
+  close(reader_);
+  reader_ = -1;
+  expectPrinterErrorEnding(session, printerTimeOut, placeOfByte(room + 1));
+}
+
+// A printer file that is not there is not made: a time-out at the first byte.
+TEST(MissingPrinterFile, IsATimeOutAndIsNotCreated) {
+  removePrinter();
+  PtySession session(programUnderTest, {24, 80});
+  ASSERT_TRUE(askForTheReport(session));
+  expectPrinterErrorEnding(session, printerTimeOut, checkPlace::reportHeading);
+  struct stat info {};
+  EXPECT_NE(stat(RANGESTUDY_E2E_PRINTER, &info), 0);
+  emptyPrinter();
 }
 
 // The reader stops taking bytes in the middle of the report: after the printer's time-out
