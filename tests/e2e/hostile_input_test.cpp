@@ -126,21 +126,17 @@ class Burst {
     bytes_ += escape;
     bytes_ += introducer;
     body(static_cast<std::size_t>(between(0, 6)));
-    switch (between(0, 2)) {
-      case 0:
-        bytes_ += ignoredControl();
-        break;
-      case 1:
-        highBytes(1);
-        break;
-      default:
-        sequence('[', static_cast<std::size_t>(between(1, 4)));
-    }
+    sequenceBreaker();
   }
   // An ESC followed by a control code, a byte above 126 or another ESC: Esc, the key.
   void loneEscape() {
     bytes_ += escape;
     answer_.clear();
+    sequenceBreaker();
+  }
+  // What ends a sequence early: an ignored control code, a byte above 126, or the ESC of
+  // a whole sequence.
+  void sequenceBreaker() {
     switch (between(0, 2)) {
       case 0:
         bytes_ += ignoredControl();
@@ -260,13 +256,7 @@ TEST(MegabyteWithoutLineEnd, FillsTheLineAndTheNextEnterEndsTheAnswer) {
 
   emptyPrinter();
   PtySession session(programUnderTest, {24, 80});
-  ASSERT_TRUE(showsPrompt(session, 20, gatePrompt));
-  answer(session, "");
-  ASSERT_TRUE(showsPrompt(session, 7, bandPrompt));
-  answer(session, "2");
-  ASSERT_TRUE(showsPrompt(session, 0, namePrompt));
-  answer(session, "y");
-  ASSERT_TRUE(showsPrompt(session, 2, studyNamePrompt));
+  ASSERT_TRUE(reachStudyNamePrompt(session));
   const std::vector<std::string> above = {std::string(namePrompt) + "? y", ""};
   ASSERT_TRUE(session.type(megabyte));
   EXPECT_TRUE(showsAnswer(session, above, studyNamePrompt, name));

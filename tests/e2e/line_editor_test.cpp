@@ -69,13 +69,7 @@ bool showsWrappedName(const VtermScreen& s, const std::string& typed) {
 TEST(AnswerLine, EditsWithTheTerminalsKeysAndKeepsAtMost255Characters) {
   emptyPrinter();
   PtySession session(programUnderTest, {24, 80});
-  ASSERT_TRUE(showsPrompt(session, 20, gatePrompt));
-  answer(session, "");
-  ASSERT_TRUE(showsPrompt(session, 7, bandPrompt));
-  answer(session, "2");
-  ASSERT_TRUE(showsPrompt(session, 0, namePrompt));
-  answer(session, "y");
-  ASSERT_TRUE(showsPrompt(session, 2, studyNamePrompt));
+  ASSERT_TRUE(reachStudyNamePrompt(session));
 
   for (const EditCase& c : editCases) {
     SCOPED_TRACE(c.title);

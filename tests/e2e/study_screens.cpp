@@ -90,6 +90,18 @@ std::string describeScreen(const VtermScreen& screen) {
 
 void answer(PtySession& session, std::string_view text) { session.type(std::string(text) + "\r"); }
 
+::testing::AssertionResult reachStudyNamePrompt(PtySession& session) {
+  const std::pair<int, std::string_view> steps[] = {
+      {20, gatePrompt}, {7, bandPrompt}, {0, namePrompt}};
+  const std::string_view replies[] = {"", "2", "y"};
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    ::testing::AssertionResult shown = showsPrompt(session, steps[i].first, steps[i].second);
+    if (!shown) return shown;
+    answer(session, replies[i]);
+  }
+  return showsPrompt(session, 2, studyNamePrompt);
+}
+
 ::testing::AssertionResult enterStudy(PtySession& session, std::string_view band,
                                       std::string_view nameAnswer, std::string_view studyName,
                                       const std::vector<std::string>& numericAnswers) {

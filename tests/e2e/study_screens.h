@@ -129,6 +129,10 @@ std::string describeScreen(const VtermScreen& screen);
 // Types the text followed by Enter.
 void answer(PtySession& session, std::string_view text);
 
+// Goes through the gate, band 2 and a yes to the name question, and waits for the study
+// name prompt.
+::testing::AssertionResult reachStudyNamePrompt(PtySession& session);
+
 // Goes through the gate, the band, the name question and the twelve numeric questions,
 // waiting for each prompt in turn; stops at the first prompt that does not come.
 ::testing::AssertionResult enterStudy(PtySession& session, std::string_view band,
