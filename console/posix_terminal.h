@@ -7,9 +7,9 @@
 // SIGTSTP, SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE; pthread_sigmask; raise.
 // Escape sequences: those of terminal_renderer.h.
 //
-// Raw mode clears ICANON, ECHO, ISIG, IEXTEN, IXON, ICRNL, BRKINT, INPCK, ISTRIP, sets CS8,
-// VMIN 1, VTIME 0, and keeps the output modes (every cursor move is explicit, so ONLCR
-// changes nothing); Ctrl-C, Ctrl-Z and Ctrl-S are then ordinary keys, which the decoder
+// Raw mode clears ICANON, ECHO, ISIG, IEXTEN, IXON, ICRNL, BRKINT, INPCK, ISTRIP and OPOST
+// (every cursor move is explicit, so no byte needs translating on the way out), sets CS8,
+// VMIN 1, VTIME 0; Ctrl-C, Ctrl-Z and Ctrl-S are then ordinary keys, which the decoder
 // ignores. Type-ahead is never flushed.
 //
 // Signals: SIGTERM, SIGHUP, SIGINT, SIGQUIT and SIGPIPE restore the terminal (tcsetattr

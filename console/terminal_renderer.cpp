@@ -12,7 +12,7 @@ constexpr const char* autowrapOff = "\x1b[?7l";
 constexpr const char* autowrapOn = "\x1b[?7h";
 constexpr const char* scrollRegionWindow = "\x1b[1;24r";
 constexpr const char* scrollRegionReset = "\x1b[r";
-constexpr const char* eraseDisplay = "\x1b[2J";
+constexpr const char* eraseBelow = "\x1b[J";
 constexpr const char* eraseLineTail = "\x1b[K";
 constexpr const char* cursorHide = "\x1b[?25l";
 constexpr const char* cursorShow = "\x1b[?25h";
@@ -69,21 +69,36 @@ TerminalRenderer::Cell TerminalRenderer::clippedCursor(const ScreenModel& screen
 }
 
 std::string TerminalRenderer::render(const ScreenModel& screen) {
+  const bool cleared = screen.clearCount() != clearCount_ || screen.scrollsSinceClear() < scrolls_;
+  if (valid_ && cleared) {
+    // A cleared screen goes either as an erase and its new text, or as the differences
+    // from what the terminal shows (successive question screens share much of their
+    // text): whichever is shorter.
+    TerminalRenderer diffed = *this;
+    std::string viaErase = renderFrame(screen, FrameStart::erase);
+    std::string viaDiff = diffed.renderFrame(screen, FrameStart::diff);
+    if (viaDiff.size() < viaErase.size()) {
+      *this = diffed;
+      return viaDiff;
+    }
+    return viaErase;
+  }
+  return renderFrame(screen, FrameStart::diff);
+}
+
+std::string TerminalRenderer::renderFrame(const ScreenModel& screen, FrameStart start) {
   std::string out;
   if (!valid_) cursorShown_.reset();  // the terminal may show it or not
   if (!screen.cursorVisible()) setCursorShown(out, false);
-  if (!valid_ || screen.clearCount() != clearCount_ || screen.scrollsSinceClear() < scrolls_) {
-    if (valid_) {
-      eraseScreen(out);
-    } else {
-      resetTerminal(out);
-    }
-    clearCount_ = screen.clearCount();
-    scrolls_ = screen.scrollsSinceClear();
-  } else if (screen.scrollsSinceClear() > scrolls_) {
+  if (!valid_) {
+    resetTerminal(out);
+  } else if (start == FrameStart::erase) {
+    eraseScreen(out);
+  } else if (screen.clearCount() == clearCount_ && screen.scrollsSinceClear() > scrolls_) {
     scrollRegion(out, screen.scrollsSinceClear() - scrolls_);
-    scrolls_ = screen.scrollsSinceClear();
   }
+  clearCount_ = screen.clearCount();
+  scrolls_ = screen.scrollsSinceClear();
   for (int row = 0; row < shownRows(); ++row) drawRow(out, screen, row);
   if (screen.cursorVisible()) {
     const Cell cursor = clippedCursor(screen);
@@ -115,8 +130,10 @@ void TerminalRenderer::resetTerminal(std::string& out) {
   eraseScreen(out);
 }
 
+// Home, then erase to the end of the screen: a cleared screen is drawn from its top left.
 void TerminalRenderer::eraseScreen(std::string& out) {
-  out += eraseDisplay;  // the cursor stays where it was
+  moveTo(out, 0, 0);
+  out += eraseBelow;
   for (auto& row : shown_) row.fill(' ');
 }
 

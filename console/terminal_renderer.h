@@ -3,7 +3,8 @@
 // Sequences it sends (ECMA-48 / VT100):
 //   ESC [ ? 7 l, ESC [ ? 7 h    DECAWM: autowrap off while the program runs, on at the end
 //   ESC [ 1 ; 24 r, ESC [ r     DECSTBM: scroll region rows 1-24; reset at the end
-//   ESC [ 2 J                   ED: erase the whole screen
+//   ESC [ J                     ED: erase from the cursor to the end of the screen (from home:
+//                               all of it)
 //   ESC [ K                     EL: erase from the cursor to the end of the line
 //   ESC [ r ; c H               CUP: cursor to row r, column c (ESC [ r H, ESC [ H short forms)
 //   ESC [ n A, B, C, D          CUU, CUD, CUF, CUB: cursor up, down, right, left by n
@@ -57,6 +58,8 @@ class TerminalRenderer {
   [[nodiscard]] bool canScrollRegion() const { return rows_ >= windowRows; }
   [[nodiscard]] Cell clippedCursor(const ScreenModel& screen) const;
 
+  enum class FrameStart { diff, erase };
+  [[nodiscard]] std::string renderFrame(const ScreenModel& screen, FrameStart start);
   void resetTerminal(std::string& out);
   void eraseScreen(std::string& out);
   void scrollRegion(std::string& out, std::uint64_t lines);

@@ -77,7 +77,9 @@ TEST_F(PtyFixture, RawModeWhileRunningAndTheModesAsFoundAfterRestore) {
   EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
   EXPECT_EQ(raw.c_iflag & (IXON | ICRNL | BRKINT | INPCK | ISTRIP), 0u);
   EXPECT_EQ(raw.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
-  EXPECT_EQ(raw.c_oflag, found.c_oflag);
+  EXPECT_EQ(raw.c_oflag & OPOST, 0u);
+  EXPECT_EQ(raw.c_oflag & ~static_cast<tcflag_t>(OPOST),
+            found.c_oflag & ~static_cast<tcflag_t>(OPOST));
   terminal.restore();
   EXPECT_TRUE(sameModes(modes(), found));
   output();
@@ -295,7 +297,7 @@ TEST_F(PtyFixture, StopRestoresTheTerminalAndContinueRedrawsInRawMode) {
   for (int i = 0; i < 100 && shown.find("Study name? ") == std::string::npos; ++i) {
     shown += output();
   }
-  EXPECT_NE(shown.find("\x1b[2J"), std::string::npos);
+  EXPECT_NE(shown.find("\x1b[J"), std::string::npos);
   EXPECT_EQ(modes().c_lflag & (ICANON | ECHO), 0u);
   type("k");
   ASSERT_EQ(waitpid(pid, &status, 0), pid);

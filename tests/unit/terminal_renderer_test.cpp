@@ -223,8 +223,20 @@ TEST_F(RendererFixture, AClearErasesAndDrawsOnlyTheText) {
   screen.clear();
   screen.writeItem("Band?");
   const std::string bytes = frame();
-  EXPECT_NE(bytes.find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(bytes.rfind("\x1b[H\x1b[J", 0), 0u);  // home, erase to the end of the screen
   EXPECT_LT(bytes.size(), 20u);
+}
+
+TEST_F(RendererFixture, AClearBeforeAScreenMuchLikeTheLastSendsOnlyTheDifferences) {
+  screen.clear();
+  screen.writeRun("What is the gain of the transmitter antenna in dB? 6");
+  frame();
+  screen.clear();
+  screen.writeRun("What is the gain of the receiver antenna in dB? ");
+  screen.setCursorVisible(true);
+  const std::string bytes = frame();
+  EXPECT_EQ(bytes.find("\x1b[J"), std::string::npos);
+  EXPECT_LT(bytes.size(), 48u);  // fewer than the prompt alone, let alone an erase with it
 }
 
 TEST_F(RendererFixture, InvalidateRedrawsEverythingWithTheModesSetAgain) {
