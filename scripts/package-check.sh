@@ -8,26 +8,12 @@ root=$PWD
 build=$root/build/package
 manual=docs/rangestudy.1
 
-# Each needed command and the Debian package that brings it.
-declare -A tool_packages=([mandoc]=mandoc [groff]=groff-base [dpkg-deb]=dpkg
-                          [dpkg-shlibdeps]=dpkg-dev [file]=file)
+# shellcheck source=scripts/ensure-packages.sh
+. scripts/ensure-packages.sh
 
 fail() {
   echo "package check: $*" >&2
   exit 1
-}
-
-install_missing_tools() {
-  local missing=() tool
-  for tool in "${!tool_packages[@]}"; do
-    command -v "$tool" >/dev/null || missing+=("${tool_packages[$tool]}")
-  done
-  ((${#missing[@]})) || return 0
-  echo "Installing: ${missing[*]}"
-  local sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
 # The manual page must pass both formatters without a single message.
@@ -100,7 +86,7 @@ check_control() {
   echo "Depends: $depends"
 }
 
-install_missing_tools
+ensure_packages mandoc groff-base dpkg dpkg-dev file
 echo "== package: manual page lint"
 lint_manual
 echo "== package: release build in $build"

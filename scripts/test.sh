@@ -5,20 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ clang pkg-config libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev
-          libclang-rt-14-dev)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-    missing+=("$package")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
-fi
+# shellcheck source=scripts/ensure-packages.sh
+. scripts/ensure-packages.sh
+ensure_packages cmake g++ clang pkg-config libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev libclang-rt-14-dev
 
 jobs=$(nproc)
 
