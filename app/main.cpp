@@ -48,5 +48,10 @@ int main() {
   } catch (const std::system_error&) {  // no memory for the tone's timer thread
     return refuseForLackOfMemory();
   }
-  return runRangeStudy(platform->terminal, platform->tonePlayer, platform->printerPort);
+  try {
+    return runRangeStudy(platform->terminal, platform->tonePlayer, platform->printerPort);
+  } catch (...) {
+    platform.reset();  // whatever went wrong, the terminal is given back first
+    throw;
+  }
 }
