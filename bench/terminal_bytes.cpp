@@ -10,8 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -22,8 +20,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/screen_model.h"
-#include "console/terminal_renderer.h"
 #include "pty_session.h"
 #include "study_screens.h"
 
@@ -70,97 +66,6 @@ class VisibleCounter {
  private:
   std::vector<std::string> previous_;
   std::size_t total_ = 0;
-};
-
-// The screen of a frame as a screen model that has been cleared `clears` times: the
-// cells up to the cursor written in order, the cursor after them. (The program writes
-// each screen from the top, so nothing stands after the cursor; such frames are counted.)
-ScreenModel modelOf(const VtermScreen& screen, std::uint64_t clears, int& textAfterCursor) {
-  ScreenModel model;
-  for (std::uint64_t i = 0; i < clears; ++i) model.clear();
-  const int cursorRow = screen.cursorRow();
-  const int cursorColumn = screen.cursorColumn();
-  for (int r = 0; r < screenHeight; ++r) {
-    const std::string row = screen.row(r);
-    if (r < cursorRow) {
-      for (char c : row) model.putChar(c);
-    } else {
-      const auto from = r == cursorRow ? static_cast<std::size_t>(cursorColumn) : 0;
-      if (r == cursorRow) {
-        for (std::size_t c = 0; c < from; ++c) model.putChar(row[c]);
-      }
-      if (row.find_first_not_of(' ', from) != std::string::npos) ++textAfterCursor;
-    }
-  }
-  model.setCursorVisible(screen.cursorVisible());
-  return model;
-}
-
-// Bytes as the terminal receives them: the line discipline's ONLCR puts a CR before each LF.
-std::size_t bytesOnTheWire(std::string_view written) {
-  return written.size() +
-         static_cast<std::size_t>(std::count(written.begin(), written.end(), '\n'));
-}
-
-// How a replay treats a frame that the program drew after clearing the screen.
-enum class ClearedFrames {
-  asTheProgram,  // erase the display and redraw, as the program's renderer did
-  asDiffs,       // a plain diff against what the terminal shows, no erase
-  cheaper,       // whichever of the two is shorter, frame by frame
-};
-
-// The session's frames drawn again by the program's own renderer, to see what other
-// choices for a cleared screen would cost. Fed with every frame and whether the program's
-// output for it erased the display.
-class Replay {
- public:
-  explicit Replay(ClearedFrames policy) : policy_(policy) {}
-
-  void frame(const VtermScreen& screen, bool programCleared) {
-    if (!programCleared || policy_ == ClearedFrames::asDiffs) {
-      draw(screen, clears_);
-      return;
-    }
-    if (policy_ == ClearedFrames::asTheProgram) {
-      draw(screen, ++clears_);
-      return;
-    }
-    Replay asDiff = *this;
-    asDiff.draw(screen, clears_);
-    draw(screen, ++clears_);
-    if (asDiff.written_ < written_) *this = asDiff;
-  }
-
-  // Bytes the program would write (no ONLCR), and as the terminal receives them.
-  [[nodiscard]] std::size_t written() const { return written_ + restore().size(); }
-  [[nodiscard]] std::size_t received() const { return received_ + bytesOnTheWire(restore()); }
-  // Frames whose erase of the display was followed by a move to the top left corner.
-  [[nodiscard]] std::size_t erasesThenHome() const { return erasesThenHome_; }
-  [[nodiscard]] int framesWithTextAfterCursor() const { return textAfterCursor_; }
-
- private:
-  void draw(const VtermScreen& screen, std::uint64_t clears) {
-    last_ = modelOf(screen, clears, textAfterCursor_);
-    const std::string bytes = renderer_.render(last_);
-    written_ += bytes.size();
-    received_ += bytesOnTheWire(bytes);
-    const std::size_t erase = bytes.find("\x1b[2J");
-    if (erase != std::string::npos) {
-      const std::string_view after = std::string_view(bytes).substr(erase + 4);
-      if (after.substr(0, 3) == "\x1b[H" || (after.substr(0, 1) == "\r" && screen.cursorRow() >= 0))
-        ++erasesThenHome_;
-    }
-  }
-  [[nodiscard]] std::string restore() const { return renderer_.restoreSequence(last_); }
-
-  ClearedFrames policy_;
-  TerminalRenderer renderer_{screenHeight, screenWidth};
-  ScreenModel last_;
-  std::uint64_t clears_ = 0;
-  std::size_t written_ = 0;
-  std::size_t received_ = 0;
-  std::size_t erasesThenHome_ = 0;
-  int textAfterCursor_ = 0;
 };
 
 // What one kind of output costs: how often it occurs and its bytes.
@@ -313,9 +218,6 @@ class TypedSession {
   [[nodiscard]] const std::vector<std::size_t>& echoBytes() const { return echoBytes_; }
   [[nodiscard]] const std::string& output() const { return session_.output(); }
   [[nodiscard]] int bells() const { return session_.screen().bells(); }
-  [[nodiscard]] const Replay& replay(ClearedFrames policy) const {
-    return replays_[static_cast<std::size_t>(policy)];
-  }
 
  private:
   void await(const std::string& what, const std::function<bool(const VtermScreen&)>& ready) {
@@ -325,17 +227,11 @@ class TypedSession {
   }
   void frame() {
     visible_.take(session_.screen());
-    const bool cleared = session_.output().find("\x1b[2J", frameStart_) != std::string::npos;
-    frameStart_ = session_.output().size();
-    for (Replay& replay : replays_) replay.frame(session_.screen(), cleared);
     ++frames_;
   }
 
   PtySession session_;
   VisibleCounter visible_;
-  std::array<Replay, 3> replays_{Replay(ClearedFrames::asTheProgram),
-                                 Replay(ClearedFrames::asDiffs), Replay(ClearedFrames::cheaper)};
-  std::size_t frameStart_ = 0;
   std::size_t frames_ = 0;
   std::vector<std::size_t> echoBytes_;
 };
@@ -385,28 +281,6 @@ void printBreakdown(const std::string& output) {
     std::printf("    %-28s %8zu %8zu\n", name.c_str(), cost.count, cost.bytes);
 }
 
-// What the same frames cost when the renderer chooses otherwise, and the figure each gives.
-void printReplays(const TypedSession& s) {
-  const auto bells = static_cast<std::size_t>(s.bells());
-  const Replay& same = s.replay(ClearedFrames::asTheProgram);
-  const auto line = [&](const char* what, std::size_t bytes) {
-    std::printf("    %-58s %7zu  %.3f\n", what, bytes, ratio(bytes, s.visible()));
-  };
-  std::printf("  the same frames drawn again by the renderer (bytes, per visible character):\n");
-  line("as the program drew them, as received", same.received() + bells);
-  line("  the same, as written (no CR added by ONLCR before LF)", same.written() + bells);
-  line("  the same, each erase+home as home+erase-below (estimate)",
-       same.received() + bells - same.erasesThenHome());
-  line("cleared screens as plain diffs, no erase, as received",
-       s.replay(ClearedFrames::asDiffs).received() + bells);
-  line("cleared screens the cheaper way, frame by frame, as received",
-       s.replay(ClearedFrames::cheaper).received() + bells);
-  line("  the same, as written", s.replay(ClearedFrames::cheaper).written() + bells);
-  if (same.framesWithTextAfterCursor() != 0)
-    std::printf("    (approximate: %d frames had text after the cursor)\n",
-                same.framesWithTextAfterCursor());
-}
-
 // Where the raw output of each session is kept for a closer look; empty: nowhere.
 std::string dumpDirectory;
 
@@ -430,7 +304,6 @@ void printSession(const char* title, const TypedSession& s) {
   std::printf("  printable bytes: %zu = %zu visible + %zu blanks + %zu characters sent again\n",
               text.printable, s.visible(), text.blanks, text.resent);
   std::printf("    (sent again: a cell rewritten with the character it already showed)\n");
-  printReplays(s);
 }
 
 // The typical run: the typical study, a printed report, and no rerun.
