@@ -7,10 +7,10 @@
 #include <string_view>
 #include <system_error>
 
-#include "console/posix_printer_port.h"
-#include "console/posix_terminal.h"
-#include "console/tone_output.h"
-#include "console/tone_player.h"
+#include "console/posix/posix_printer_port.h"
+#include "console/posix/posix_terminal.h"
+#include "console/posix/tone_output.h"
+#include "console/posix/tone_player.h"
 #include "study/range_study_driver.h"
 
 #ifndef RANGESTUDY_PRINTER_DEVICE

@@ -1,4 +1,4 @@
-#include "console/posix_printer_port.h"
+#include "console/posix/posix_printer_port.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "console/posix_terminal.h"
+#include "console/posix/posix_terminal.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "console/tone_player.h"
+#include "console/posix/tone_player.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-#include "console/tone_output.h"
+#include "console/posix/tone_output.h"
 #include "console/tone_queue.h"
 
 namespace rangestudy {

@@ -30,8 +30,9 @@
 #include <optional>
 
 #include "console/key_decoder.h"
+#include "console/posix/platform_layer.h"
+#include "console/posix/terminal_renderer.h"
 #include "console/terminal.h"
-#include "console/terminal_renderer.h"
 
 namespace rangestudy {
 

@@ -10,7 +10,8 @@
 #include <thread>
 
 #include "console/beeper.h"
-#include "console/tone_output.h"
+#include "console/posix/platform_layer.h"
+#include "console/posix/tone_output.h"
 #include "console/tone_queue.h"
 
 namespace rangestudy {

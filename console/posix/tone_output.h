@@ -8,6 +8,8 @@
 
 #include <chrono>
 
+#include "console/posix/platform_layer.h"
+
 namespace rangestudy {
 
 inline constexpr int toneDivisor = 1492;

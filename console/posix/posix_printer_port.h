@@ -10,6 +10,7 @@
 #include <chrono>
 #include <string>
 
+#include "console/posix/platform_layer.h"
 #include "console/printer_port.h"
 
 namespace rangestudy {

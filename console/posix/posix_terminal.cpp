@@ -1,6 +1,6 @@
 // The real terminal. System calls and signals: see posix_terminal.h; escape sequences:
 // see terminal_renderer.h.
-#include "console/posix_terminal.h"
+#include "console/posix/posix_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>

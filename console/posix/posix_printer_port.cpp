@@ -1,6 +1,6 @@
 // System calls: open, fstat, fcntl, write, poll, ioctl(LPGETSTATUS), pthread_sigmask,
 // sigpending, sigtimedwait, close; see posix_printer_port.h.
-#include "console/posix_printer_port.h"
+#include "console/posix/posix_printer_port.h"
 
 #include <fcntl.h>
 #include <linux/lp.h>

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "console/posix/platform_layer.h"
 #include "console/screen_model.h"
 
 namespace rangestudy {
