@@ -9,6 +9,7 @@
 
 #include "console/answer_conversion.h"
 #include "console/console.h"
+#include "console/error_line.h"
 #include "console/number_form.h"
 #include "console/run_failures.h"
 #include "study/frequency_bands.h"
@@ -92,7 +93,8 @@ void recomputeRangeOfTypicalStudy(benchmark::State& state) {
   SilentTerminal terminal;
   SilentBeeper beeper;
   Console console(terminal, beeper);
-  RunFailures failures(console);
+  ErrorLine errorLine(console);
+  RunFailures failures(errorLine);
   StudyParameters parameters = typicalStudy();
   for (auto _ : state) {
     recomputeRange(parameters, failures);

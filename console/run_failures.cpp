@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "console/number_form.h"
-
 namespace rangestudy {
 
 namespace {
@@ -31,12 +29,7 @@ void RunFailures::checkArithmetic(int location) {
 }
 
 void RunFailures::failRun(int errorNumber, int location) {
-  console_.endLine();
-  console_.writeText("Error");
-  console_.writeText(formatNumber(static_cast<float>(errorNumber)));
-  console_.writeText(" at pgm-ctr:");
-  console_.writeText(formatNumber(static_cast<float>(location)));
-  console_.closeConsole();
+  report_.reportFailure(errorNumber, location);
   throw RunEnded{errorNumber, location};
 }
 

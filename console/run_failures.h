@@ -1,8 +1,6 @@
 // The pending arithmetic failure, its check, and the fatal error ending.
 #pragma once
 
-#include "console/console.h"
-
 namespace rangestudy {
 
 enum class ArithmeticFailure { invalidOperation, divisionByZero, overflow };
@@ -11,28 +9,35 @@ inline constexpr int invalidOperationError = 5;
 inline constexpr int overflowError = 6;
 inline constexpr int divisionByZeroError = 11;
 
-// Thrown once the error line is written and the console closed; the program then
-// exits with status 0.
+// Thrown once the failure is reported; the dialogue then exits with status 0.
 struct RunEnded {
   int errorNumber;
   int location;
 };
 
+// Where a failure that ends the run is reported: the dialogue writes its error line
+// (console/error_line.h); the batch writes the number and place into the study's row.
+class FailureReport {
+ public:
+  virtual ~FailureReport() = default;
+  virtual void reportFailure(int errorNumber, int location) = 0;
+};
+
 class RunFailures {
  public:
-  explicit RunFailures(Console& console) : console_(console) {}
+  explicit RunFailures(FailureReport& report) : report_(report) {}
 
   // Keeps the first failure until the next check.
   void recordArithmeticFailure(ArithmeticFailure kind);
   // Ends the run with the pending failure, if one is pending.
   void checkArithmetic(int location);
-  // Writes the error line, closes the console and throws RunEnded.
+  // Reports the failure and throws RunEnded.
   [[noreturn]] void failRun(int errorNumber, int location);
 
   [[nodiscard]] int pendingFailure() const { return pending_; }
 
  private:
-  Console& console_;
+  FailureReport& report_;
   int pending_ = 0;
 };
 

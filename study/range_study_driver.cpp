@@ -1,6 +1,7 @@
 #include "study/range_study_driver.h"
 
 #include "console/console.h"
+#include "console/error_line.h"
 #include "console/printer.h"
 #include "console/run_failures.h"
 #include "study/frequency_bands.h"
@@ -45,7 +46,8 @@ int runRangeStudy(Terminal& terminal, Beeper& beeper, PrinterPort& printerPort) 
   StudyParameters study;
   DialogueState dialogue;
   Console console(terminal, beeper);
-  RunFailures failures(console);
+  ErrorLine errorLine(console);
+  RunFailures failures(errorLine);
   Printer printer(printerPort, [&failures](int errorNumber, int location) {
     failures.failRun(errorNumber, location);
   });

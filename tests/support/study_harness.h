@@ -3,6 +3,7 @@
 #pragma once
 
 #include "console/console.h"
+#include "console/error_line.h"
 #include "console/printer.h"
 #include "console/run_failures.h"
 #include "study/study_services.h"
@@ -25,7 +26,8 @@ class StudyHarness {
   AnswerScreens terminal;
   CountingBeeper beeper;
   Console console;
-  RunFailures failures{console};
+  ErrorLine errorLine{console};
+  RunFailures failures{errorLine};
   RecordingPrinterPort port;
   Printer printer{
       port, [this](int errorNumber, int location) { failures.failRun(errorNumber, location); }};

@@ -47,6 +47,26 @@ TEST_F(RunFailuresTest, OnlyTheFirstFailureCountsAndACheckWithoutOneReturns) {
   EXPECT_THROW(failures.checkArithmetic(2), RunEnded);
 }
 
+// The failures need no console: any report receives the number and the place once.
+TEST(RunFailuresReport, ACheckReportsThePendingFailureAndItsPlaceThenEndsTheRun) {
+  struct RecordingReport final : FailureReport {
+    int reports = 0, errorNumber = 0, location = 0;
+    void reportFailure(int number, int place) override {
+      ++reports;
+      errorNumber = number;
+      location = place;
+    }
+  } report;
+  RunFailures failures(report);
+  failures.checkArithmetic(1);
+  EXPECT_EQ(report.reports, 0);
+  failures.recordArithmeticFailure(ArithmeticFailure::overflow);
+  EXPECT_THROW(failures.checkArithmetic(250), RunEnded);
+  EXPECT_EQ(report.reports, 1);
+  EXPECT_EQ(report.errorNumber, overflowError);
+  EXPECT_EQ(report.location, 250);
+}
+
 struct StoreCase {
   long double value;
   bool overflows;
