@@ -64,19 +64,19 @@ std::uint32_t takeRadixBase(AnswerCursor& cursor) {
   return 8;
 }
 
-// The radix form after its "&": a 16-bit pattern taken as signed, 0 without digits or
-// when the digits need more than 16 bits.
-double parseRadixForm(AnswerCursor& cursor) {
+// The radix form after its "&": a 16-bit pattern taken as signed; nothing without digits
+// or when the digits need more than 16 bits.
+std::optional<double> parseRadixForm(AnswerCursor& cursor) {
   const std::uint32_t base = takeRadixBase(cursor);
   std::uint32_t pattern = 0;
   bool anyDigit = false;
   while (const auto digit = digitValue(cursor.peek(), base)) {
     pattern = pattern * base + *digit;
-    if (pattern >= radixPatternLimit) return 0.0;
+    if (pattern >= radixPatternLimit) return std::nullopt;
     anyDigit = true;
     cursor.advance();
   }
-  if (!anyDigit) return 0.0;
+  if (!anyDigit) return std::nullopt;
   const auto patternValue = static_cast<std::int32_t>(pattern);
   return pattern >= radixSignBit ? patternValue - static_cast<std::int32_t>(radixPatternLimit)
                                  : patternValue;
@@ -140,25 +140,27 @@ double decimalValue(const DecimalParts& parts, int tenPower) {
   return parts.negative ? -magnitude : magnitude;
 }
 
-// The decimal form: sign, mantissa, exponent; 0 when a rule is broken.
-double parseDecimalForm(AnswerCursor& cursor) {
+// The decimal form: sign, mantissa, exponent; nothing when a rule is broken.
+std::optional<double> parseDecimalForm(AnswerCursor& cursor) {
   DecimalParts parts;
   parts.negative = cursor.peek() == '-';
   cursor.take("+-");
-  if (!takeMantissa(cursor, parts) || !takeExponent(cursor, parts)) return 0.0;
+  if (!takeMantissa(cursor, parts) || !takeExponent(cursor, parts)) return std::nullopt;
   const int tenPower = parts.exponent - parts.fractionDigits;
-  if (tenPower < -maxTenPower || tenPower > maxTenPower) return 0.0;
+  if (tenPower < -maxTenPower || tenPower > maxTenPower) return std::nullopt;
   return decimalValue(parts, tenPower);
 }
 
 }  // namespace
 
-double parseNumberAnswer(std::string_view line) {
+std::optional<double> readNumberAnswer(std::string_view line) {
   AnswerCursor cursor(line);
   cursor.skipBlanks();
   if (cursor.take("&")) return parseRadixForm(cursor);
   return parseDecimalForm(cursor);
 }
+
+double parseNumberAnswer(std::string_view line) { return readNumberAnswer(line).value_or(0.0); }
 
 std::string takeTextAnswer(std::string_view line) {
   AnswerCursor cursor(line);

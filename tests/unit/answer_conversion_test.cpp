@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace rangestudy {
@@ -94,6 +95,21 @@ const NumberCase numberCases[] = {
 TEST(AnswerConversionTest, NumberAnswersConvert) {
   for (const NumberCase& c : numberCases) {
     EXPECT_EQ(parseNumberAnswer(c.answer), c.value) << "answer \"" << c.answer << '"';
+  }
+}
+
+// Every 0 of the table is an answer that is no number; the reading says so, and gives
+// the same value for the others. A zero typed as such is a number.
+TEST(AnswerConversionTest, ReadingTellsANumberFromAnAnswerThatIsNone) {
+  for (const NumberCase& c : numberCases) {
+    const std::optional<double> reading = readNumberAnswer(c.answer);
+    EXPECT_EQ(reading.has_value(), c.value != 0.0) << "answer \"" << c.answer << '"';
+    if (reading) {
+      EXPECT_EQ(*reading, c.value) << "answer \"" << c.answer << '"';
+    }
+  }
+  for (const char* zero : {"0", "-0", " 0.000", "0E5", "&H0", "&B0", "0abc"}) {
+    EXPECT_EQ(readNumberAnswer(zero), 0.0) << "answer \"" << zero << '"';
   }
 }
 
