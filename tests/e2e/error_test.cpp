@@ -40,14 +40,6 @@ std::string promptWith(std::size_t question, const std::string& value) {
   return showsPrompt(session, row, prompt);
 }
 
-// The first result under the hard-copy question and its answer, then an empty line.
-std::vector<std::string> withHardCopyAnswer(const std::string& reply) {
-  std::vector<std::string> rows = typicalFirstResultScreen;
-  rows.back() = std::string(hardCopyPrompt) + "? " + reply;
-  rows.emplace_back("");
-  return rows;
-}
-
 class ErrorEnding : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ErrorEnding, WritesTheErrorLineAndExitsWithStatusZero) {
@@ -99,22 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
                     if (r) r = showsPrompt(s, 7, hardCopyPrompt);
                     if (r) r = replyThenPrompt(s, "n", 0, rerunPrompt);
                     if (r) r = replyThenPrompt(s, "y", 16, choicePrompt);
-                    if (r) r = replyThenPrompt(s, "2", 2, "What is new power");
+                    if (r) r = replyThenPrompt(s, "2", 2, newPowerPrompt);
                     if (r) answer(s, "1E39");
                     return r;
                   },
                   {"Base tx power is:  100  watts", "", "What is new power? 1E39", ""},
-                  6},
-        // A printer that is not there does not take the first byte: a time-out.
-        ErrorCase{"PrinterThatIsNotThere",
-                  [](PtySession& s) {
-                    removePrinter();
-                    auto r = enterStudy(s, "2", "n", "", typicalAnswers);
-                    if (r) r = showsPrompt(s, 7, hardCopyPrompt);
-                    if (r) answer(s, "y");
-                    return r;
-                  },
-                  withHardCopyAnswer("y"), 24}),
+                  6}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.title; });
 
 }  // namespace

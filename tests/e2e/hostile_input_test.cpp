@@ -19,37 +19,6 @@ namespace {
 constexpr char escape = '\x1b';
 constexpr std::size_t lineLimit = 255;
 
-// A prompt line with its answer as the screen shows it: wrapped after 80 columns.
-std::vector<std::string> wrapped(const std::string& line) {
-  std::vector<std::string> rows;
-  for (std::size_t start = 0; start == 0 || start < line.size(); start += 80) {
-    std::string row = line.substr(start, 80);
-    row.erase(row.find_last_not_of(' ') + 1);
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-// Waits until the screen shows the rows above and the prompt line with `typed`, the
-// visible cursor right after it.
-::testing::AssertionResult showsAnswer(PtySession& session, std::vector<std::string> rows,
-                                       std::string_view prompt, const std::string& typed) {
-  const std::string line = std::string(prompt) + "? " + typed;
-  const int promptRow = static_cast<int>(rows.size());
-  for (const auto& row : wrapped(line)) rows.push_back(row);
-  const int end = static_cast<int>(line.size());
-  const int cursorRow = promptRow + end / 80;
-  const int cursorColumn = end % 80;
-  if (session.waitFor([&](const VtermScreen& s) {
-        return screenIs(s, rows) && s.cursorVisible() && s.cursorRow() == cursorRow &&
-               s.cursorColumn() == cursorColumn;
-      }))
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "cursor expected at row " << cursorRow + 1 << " column " << cursorColumn + 1 << "\n"
-         << screenIs(session.screen(), rows).message();
-}
-
 // Everything the program wrote is printable text, CR, LF, BS, BEL or a complete CSI
 // sequence: no byte it was typed ever comes back as something else.
 ::testing::AssertionResult onlyTextAndSequences(const std::string& output) {
@@ -209,18 +178,6 @@ class Burst {
   return reached;
 }
 
-// The rest of the typical answers after the power; the first result of the typical study
-// shows that the power was 100 W.
-::testing::AssertionResult finishTypicalStudy(PtySession& session) {
-  for (std::size_t i = 1; i < typicalAnswers.size(); ++i) {
-    if (auto r = showsPrompt(session, 0, numericPrompts[i]); !r) return r;
-    answer(session, typicalAnswers[i]);
-  }
-  auto r = showsPrompt(session, 7, hardCopyPrompt);
-  if (r) r = screenIs(session.screen(), typicalFirstResultScreen);
-  return r;
-}
-
 TEST(RandomBurst, LeavesOnlyItsCharactersInTheAnswerAndTheNextAnswerIsTaken) {
   // The line stays short for most of the burst (a lone Esc empties it now and then), so
   // that a byte let through would show; it is filled beyond its limit twice.
@@ -236,13 +193,13 @@ TEST(RandomBurst, LeavesOnlyItsCharactersInTheAnswerAndTheNextAnswerIsTaken) {
   PtySession session(programUnderTest, {24, 80});
   ASSERT_TRUE(reachPowerQuestion(session));
   ASSERT_TRUE(session.type(burst.bytes()));
-  EXPECT_TRUE(showsAnswer(session, {}, numericPrompts[0], burst.answer()));
+  EXPECT_TRUE(showsTypedAnswer(session, {}, numericPrompts[0], burst.answer()));
 
   // A lone Esc, after its delay, empties the line; then an ordinary answer.
   session.type(std::string(1, escape));
-  ASSERT_TRUE(showsAnswer(session, {}, numericPrompts[0], ""));
-  answer(session, "100");
-  EXPECT_TRUE(finishTypicalStudy(session));
+  ASSERT_TRUE(showsTypedAnswer(session, {}, numericPrompts[0], ""));
+  answer(session, "100");  // the typical study's range shows that the power was 100 W
+  EXPECT_TRUE(finishTypicalStudy(session, 1));
   EXPECT_TRUE(onlyTextAndSequences(session.output()));
 }
 
@@ -259,11 +216,9 @@ TEST(MegabyteWithoutLineEnd, FillsTheLineAndTheNextEnterEndsTheAnswer) {
   ASSERT_TRUE(reachStudyNamePrompt(session));
   const std::vector<std::string> above = {std::string(namePrompt) + "? y", ""};
   ASSERT_TRUE(session.type(megabyte));
-  EXPECT_TRUE(showsAnswer(session, above, studyNamePrompt, name));
+  EXPECT_TRUE(showsTypedAnswer(session, above, studyNamePrompt, name));
   session.type("\r");
-  ASSERT_TRUE(showsPrompt(session, 0, numericPrompts[0]));
-  answer(session, typicalAnswers[0]);
-  ASSERT_TRUE(finishTypicalStudy(session));
+  ASSERT_TRUE(finishTypicalStudy(session, 0));
   answer(session, "y");
   ASSERT_TRUE(showsPrompt(session, 0, rerunPrompt));
   answer(session, "n");

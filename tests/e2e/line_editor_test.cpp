@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
 
 #include "pty_session.h"
 #include "study_screens.h"
@@ -55,15 +54,8 @@ std::string longAnswer() {
 }
 
 // The study name prompt on row 3 followed by the text, wrapped at column 80.
-bool showsWrappedName(const VtermScreen& s, const std::string& typed) {
-  const std::string shown = std::string(studyNamePrompt) + "? " + typed;
-  for (std::size_t start = 0, row = 2; start < shown.size(); start += 80, ++row) {
-    std::string line = s.row(static_cast<int>(row));
-    if (line.substr(0, std::min<std::size_t>(80, shown.size() - start)) != shown.substr(start, 80))
-      return false;
-  }
-  const int end = static_cast<int>(shown.size());
-  return s.cursorRow() == 2 + end / 80 && s.cursorColumn() == end % 80 && s.cursorVisible();
+::testing::AssertionResult showsName(PtySession& session, std::string_view typed) {
+  return showsTypedAnswer(session, {promptRow(namePrompt, "y"), ""}, studyNamePrompt, typed);
 }
 
 TEST(AnswerLine, EditsWithTheTerminalsKeysAndKeepsAtMost255Characters) {
@@ -80,21 +72,13 @@ TEST(AnswerLine, EditsWithTheTerminalsKeysAndKeepsAtMost255Characters) {
   }
 
   const std::string name = longAnswer();
-  const std::size_t before = session.bytesReceived();
   session.type(name);
-  ASSERT_TRUE(session.waitFor([&](const VtermScreen& s) { return showsWrappedName(s, name); }))
-      << describeScreen(session.screen());
-  std::cout << "echo of a 255-character answer: " << session.bytesReceived() - before << " bytes\n";
-  ::testing::Test::RecordProperty("echo_255_bytes",
-                                  static_cast<int>(session.bytesReceived() - before));
+  ASSERT_TRUE(showsName(session, name));
   // A 256th character is ignored: the Backspace after it takes the 255th.
   session.type("Z\x7f");
-  ASSERT_TRUE(session.waitFor([&](const VtermScreen& s) {
-    return showsWrappedName(s, name.substr(0, 254));
-  })) << describeScreen(session.screen());
+  ASSERT_TRUE(showsName(session, name.substr(0, 254)));
   session.type(name.substr(254));
-  ASSERT_TRUE(session.waitFor([&](const VtermScreen& s) { return showsWrappedName(s, name); }))
-      << describeScreen(session.screen());
+  ASSERT_TRUE(showsName(session, name));
   session.type("\r");
 
   for (std::size_t i = 0; i < 5; ++i) {

@@ -41,7 +41,7 @@ const std::vector<std::string> shortRangeScreen = {
     "",
     "",
     "",
-    "Would you like a hard copy [y/n] ?"};
+    promptRow(hardCopyPrompt)};
 const std::string shortRangeLine =
     "Computed range for 90% probability of communication is: 25.5  miles\r\n";
 

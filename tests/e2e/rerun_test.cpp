@@ -10,9 +10,6 @@
 namespace rangestudy::testing {
 namespace {
 
-constexpr std::array<std::string_view, 12> menuUnits = {
-    " watts", " dB", " dB", " dB", " dB", " dB", " uv.", " MHz", " ft.", " ft.", " ft.", " ft."};
-
 // The menu screen: the band name for entry 1, the display forms of entries 2 to 13.
 std::vector<std::string> menuScreen(std::string_view bandName,
                                     const std::array<std::string_view, 12>& values) {
@@ -86,9 +83,9 @@ TEST(Rerun, ChangesTheBandThenThePowerThenNothingAndPrintsTheChangedStudy) {
                                                               " 3 ", " .3499999940395355 ", " 450 ",
                                                               " 200 ", " 6 ", " 1000 ", " 900 "})));
   answer(session, "2");
-  ASSERT_TRUE(showsPrompt(session, 2, "What is new power"));
+  ASSERT_TRUE(showsPrompt(session, 2, newPowerPrompt));
   EXPECT_TRUE(
-      screenIs(session.screen(), {"Base tx power is:  100  watts", "", "What is new power?"}));
+      screenIs(session.screen(), {"Base tx power is:  100  watts", "", promptRow(newPowerPrompt)}));
   answer(session, "50");
   ASSERT_TRUE(showsPrompt(session, 4, hardCopyPrompt));
   EXPECT_TRUE(screenIs(session.screen(), rerunResultScreen(" 12.69999980926514")));

@@ -11,44 +11,6 @@
 namespace rangestudy::testing {
 namespace {
 
-// The rows clipped to a terminal of the given size, trailing blanks removed.
-std::vector<std::string> clipped(std::vector<std::string> rows, int height, int width) {
-  rows.resize(static_cast<std::size_t>(height));
-  for (auto& row : rows) {
-    row.resize(std::min(row.size(), static_cast<std::size_t>(width)));
-    row.erase(row.find_last_not_of(' ') + 1);
-  }
-  return rows;
-}
-
-// A prompt line with its answer as the screen shows it: wrapped after 80 columns.
-std::vector<std::string> wrapped(const std::string& line) {
-  std::vector<std::string> rows;
-  for (std::size_t start = 0; start == 0 || start < line.size(); start += 80)
-    rows.push_back(line.substr(start, 80));
-  return rows;
-}
-
-// Waits until the terminal shows the rows, clipped to its size, and, at 80 x 24, the
-// visible cursor at the given place.
-::testing::AssertionResult shows(PtySession& session, const std::vector<std::string>& rows,
-                                 int cursorRow, int cursorColumn) {
-  const int height = session.screen().rows();
-  const int width = session.screen().columns();
-  const std::vector<std::string> expected = clipped(rows, height, width);
-  const bool full = height == 24 && width == 80;
-  const bool ok = session.waitFor([&](const VtermScreen& s) {
-    return screenRows(s) == expected &&
-           (!full ||
-            (s.cursorVisible() && s.cursorRow() == cursorRow && s.cursorColumn() == cursorColumn));
-  });
-  if (ok) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "at " << width << "x" << height << ", cursor expected at row " << cursorRow + 1
-         << " column " << cursorColumn + 1 << ":\n"
-         << screenIs(session.screen(), expected).message();
-}
-
 struct ResizeCase {
   const char* title;
   // Brings the dialogue to the question, whose prompt stands on `promptRow`.
@@ -69,34 +31,29 @@ class ResizeWhileTyping : public ::testing::TestWithParam<ResizeCase> {};
 
 TEST_P(ResizeWhileTyping, RedrawsWholeAndTypingGoesOnInPlace) {
   const ResizeCase& c = GetParam();
-  PtySession session(programUnderTest, {24, 80});
+  PtySession session(programUnderTest, onTerminal(standardTerminal));
   ASSERT_TRUE(c.reachQuestion(session));
   ASSERT_TRUE(showsPrompt(session, c.promptRow, c.prompt));
   std::vector<std::string> rowsAbove = screenRows(session.screen());
   rowsAbove.resize(static_cast<std::size_t>(c.promptRow));
-  // The screen and the cursor with the typed text after the prompt.
   const auto showsTyped = [&](const std::string& typed) {
-    const std::string line = c.prompt + "? " + typed;
-    std::vector<std::string> rows = rowsAbove;
-    for (const auto& row : wrapped(line)) rows.push_back(row);
-    const int end = static_cast<int>(line.size());
-    return shows(session, rows, c.promptRow + end / 80, end % 80);
+    return showsTypedAnswer(session, rowsAbove, c.prompt, typed);
   };
   // Blanks the emulated terminal first: only a whole redraw brings the text back.
-  const auto resize = [&](int height, int width) {
+  const auto resize = [&](TerminalSize size) {
     session.screen().feed("\x1b[H\x1b[2J");
-    session.resize(height, width);
+    session.resize(size.rows, size.columns);
   };
 
   std::string typed = c.typedBefore;
   session.type(typed);
   ASSERT_TRUE(showsTyped(typed));
-  resize(20, 60);
+  resize(smallTerminal);
   EXPECT_TRUE(showsTyped(typed));
   session.type(c.typedSmall);
   typed += c.typedSmall;
   EXPECT_TRUE(showsTyped(typed));
-  resize(24, 80);
+  resize(standardTerminal);
   ASSERT_TRUE(showsTyped(typed));
   session.type(std::string(static_cast<std::size_t>(c.backspaces), '\x7f') + c.typedAfter);
   typed = typed.substr(0, typed.size() - static_cast<std::size_t>(c.backspaces)) + c.typedAfter;
@@ -131,17 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](PtySession& s) { return enterStudy(s, "2", "n", "", {}); }, 0,
                    std::string(numericPrompts[0]), "100" + std::string(21, ' '),
                    std::string(10, 'x'), 10, " watts",
-                   [](PtySession& s) {
-                     const std::vector<std::string> rest(typicalAnswers.begin() + 1,
-                                                         typicalAnswers.end());
-                     for (std::size_t i = 0; i < rest.size(); ++i) {
-                       if (auto r = showsPrompt(s, 0, numericPrompts[i + 1]); !r) return r;
-                       answer(s, rest[i]);
-                     }
-                     auto r = showsPrompt(s, 7, hardCopyPrompt);
-                     if (r) r = screenIs(s.screen(), typicalFirstResultScreen);
-                     return r;
-                   }}),
+                   [](PtySession& s) { return finishTypicalStudy(s, 1); }}),
     [](const ::testing::TestParamInfo<ResizeCase>& info) { return info.param.title; });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "study_screens.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -9,13 +10,46 @@
 
 namespace rangestudy::testing {
 
-void emptyPrinter() { std::ofstream(RANGESTUDY_E2E_PRINTER, std::ios::trunc | std::ios::binary); }
+namespace {
 
-void removePrinter() { std::remove(RANGESTUDY_E2E_PRINTER); }
+// ctest sets this for the tests it runs beside each other; the printer tests take turns.
+bool runsBesideOthers() { return std::getenv("RANGESTUDY_E2E_BESIDE_OTHERS") != nullptr; }
+
+// False, and the test failed, when the test may not touch the shared printer file.
+bool printerFileIsOurs() {
+  if (!runsBesideOthers()) return true;
+  ADD_FAILURE() << "this test touches the printer file but runs beside other tests: add its "
+                   "suite to RANGESTUDY_E2E_PRINTER_SUITES in tests/e2e/CMakeLists.txt";
+  return false;
+}
+
+}  // namespace
+
+void emptyPrinter() {
+  if (printerFileIsOurs())
+    std::ofstream(RANGESTUDY_E2E_PRINTER, std::ios::trunc | std::ios::binary);
+}
+
+void removePrinter() {
+  if (printerFileIsOurs()) std::remove(RANGESTUDY_E2E_PRINTER);
+}
 
 std::string printedBytes() {
+  if (!printerFileIsOurs()) return {};
   std::ifstream in(RANGESTUDY_E2E_PRINTER, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string sizeName(TerminalSize size) {
+  return std::to_string(size.columns) + "x" + std::to_string(size.rows);
+}
+
+void PrintTo(const TerminalSize& size, std::ostream* out) { *out << sizeName(size); }
+
+PtyOptions onTerminal(TerminalSize size) { return {size.rows, size.columns}; }
+
+std::string promptRow(std::string_view prompt, std::string_view typed) {
+  return withoutTrailingBlanks(std::string(prompt) + "? " + std::string(typed));
 }
 
 std::vector<std::string> bandListScreen(std::string_view typed) {
@@ -32,6 +66,20 @@ std::vector<std::string> bandListScreen(std::string_view typed) {
 std::vector<std::string> screenRows(const VtermScreen& screen) {
   std::vector<std::string> rows;
   for (int r = 0; r < screen.rows(); ++r) rows.push_back(withoutTrailingBlanks(screen.row(r)));
+  return rows;
+}
+
+std::vector<std::string> wrapped(std::string_view line) {
+  std::vector<std::string> rows;
+  for (std::size_t start = 0; start == 0 || start < line.size(); start += 80)
+    rows.push_back(withoutTrailingBlanks(std::string(line.substr(start, 80))));
+  return rows;
+}
+
+std::vector<std::string> clipped(std::vector<std::string> rows, TerminalSize size) {
+  rows.resize(static_cast<std::size_t>(size.rows));
+  for (auto& row : rows)
+    row = withoutTrailingBlanks(row.substr(0, static_cast<std::size_t>(size.columns)));
   return rows;
 }
 
@@ -78,6 +126,32 @@ std::string describeScreen(const VtermScreen& screen) {
          << describeScreen(session.screen());
 }
 
+::testing::AssertionResult showsTypedAnswer(PtySession& session,
+                                            const std::vector<std::string>& rowsAbove,
+                                            std::string_view prompt, std::string_view typed) {
+  const std::string line = std::string(prompt) + "? " + std::string(typed);
+  std::vector<std::string> rows = rowsAbove;
+  for (auto& row : wrapped(line)) rows.push_back(std::move(row));
+  const TerminalSize size{session.screen().rows(), session.screen().columns()};
+  const std::vector<std::string> expected = clipped(rows, size);
+  const bool cursorChecked = size.rows >= 24 && size.columns >= 80;
+  const int end = static_cast<int>(line.size());
+  const int cursorRow = static_cast<int>(rowsAbove.size()) + end / 80;
+  const int cursorColumn = end % 80;
+  const bool ok = session.waitFor([&](const VtermScreen& s) {
+    return screenRows(s) == expected &&
+           (!cursorChecked ||
+            (s.cursorVisible() && s.cursorRow() == cursorRow && s.cursorColumn() == cursorColumn));
+  });
+  if (ok) return ::testing::AssertionSuccess();
+  ::testing::AssertionResult failure = ::testing::AssertionFailure();
+  failure << "at " << sizeName(size);
+  if (cursorChecked)
+    failure << ", the visible cursor expected at row " << cursorRow + 1 << " column "
+            << cursorColumn + 1;
+  return failure << ":\n" << screenIs(session.screen(), expected).message();
+}
+
 ::testing::AssertionResult cursorWaitsAt(PtySession& session, int row, int column) {
   const bool ok = session.waitFor([&](const VtermScreen& s) {
     return s.cursorRow() == row && s.cursorColumn() == column && s.cursorVisible();
@@ -120,6 +194,16 @@ void answer(PtySession& session, std::string_view text) { session.type(std::stri
     if (auto r = step(0, numericPrompts[i], numericAnswers[i]); !r) return r;
   }
   return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult finishTypicalStudy(PtySession& session, std::size_t fromQuestion) {
+  for (std::size_t i = fromQuestion; i < typicalAnswers.size(); ++i) {
+    if (auto shown = showsPrompt(session, 0, numericPrompts[i]); !shown) return shown;
+    answer(session, typicalAnswers[i]);
+  }
+  auto shown = showsPrompt(session, 7, hardCopyPrompt);
+  if (shown) shown = screenIs(session.screen(), typicalFirstResultScreen);
+  return shown;
 }
 
 ::testing::AssertionResult terminalGivenBack(const PtySession& session) {

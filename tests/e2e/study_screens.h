@@ -1,6 +1,7 @@
-// The dialogue of a range study as the end-to-end tests see it: the program's texts and
-// checks of whole screens, prompts and the end of a run. The typical answers and the
-// typical report come from the shared study examples.
+// The dialogue of a range study as the end-to-end tests see it: checks of whole screens,
+// prompts, typed answers and the end of a run, and the printer file. The texts come from
+// the tests' expectations (support/dialogue_texts.h), the typical answers and report from
+// the shared study examples.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "pty_session.h"
+#include "support/dialogue_texts.h"
 #include "support/study_examples.h"
 
 namespace rangestudy::testing {
@@ -19,97 +21,45 @@ namespace rangestudy::testing {
 inline const std::string programUnderTest = RANGESTUDY_E2E_PROGRAM;
 inline const std::string installedProgram = RANGESTUDY_INSTALLED_PROGRAM;
 
-// The printer file: emptied before a run, read after it.
+// The printer file, shared by every run of the program copy: emptied before a run, read
+// after it. Only the tests that ctest runs one at a time may touch it (the suites listed
+// in tests/e2e/CMakeLists.txt); in any other test these fail the test.
 void emptyPrinter();
 // Takes the printer file away: the printer is then not there at all.
 void removePrinter();
 std::string printedBytes();
 
-inline constexpr std::string_view gatePrompt = "Press ENTER to continue";
-inline constexpr std::array<std::string_view, 8> startupExplanation = {
-    "This program computes the predicted radio range based on the modified",
-    "",
-    "Egli model described in Varnholt's book: Land Mobile Radio Systems.",
-    "",
-    "Just enter the data for the variable parameters at the prompts.",
-    "",
-    "Run with Num-Lock ON and Caps-Lock OFF",
-    "",
+// A terminal size, rows by columns; the standard terminal is 24 x 80.
+struct TerminalSize {
+  int rows;
+  int columns;
+  friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
 };
+inline constexpr TerminalSize standardTerminal{24, 80};
+inline constexpr TerminalSize smallTerminal{20, 60};   // fewer rows and columns
+inline constexpr TerminalSize tallTerminal{25, 80};    // one row more
+inline constexpr TerminalSize largeTerminal{30, 100};  // more rows and columns
+// "100x30": columns by rows, as a test name and in messages.
+std::string sizeName(TerminalSize size);
+void PrintTo(const TerminalSize& size, std::ostream* out);
+// The session options for a terminal of that size.
+PtyOptions onTerminal(TerminalSize size);
 
-inline constexpr std::string_view bandHeading = "Select one of the following frequency ranges:";
-inline constexpr std::array<std::string_view, 4> bandLabels = {
-    "1] VHF low-band", "2] VHF high-band", "3] UHF (450 MHz)", "4] 850 MHz"};
-inline constexpr std::string_view bandPrompt =
-    "Enter the number corresponding to your frequency range selection:";
-inline constexpr std::string_view namePrompt =
-    "Do you wish to assign a name to this range study [y/n] ";
-inline constexpr std::string_view studyNamePrompt = "What is the name of this range study ";
-
-// The twelve numeric questions in the order they are asked.
-inline constexpr std::array<std::string_view, 12> numericPrompts = {
-    "What is the power output of the transmitter in watts:",
-    "What is the gain of the transmitter antenna in dB",
-    "What is the gain of the receiver antenna in dB",
-    "What is the loss of the transmitter antenna transmission line in dB:",
-    "What is the loss of the receiver antenna transmission line in dB:",
-    "What is the noise degradation loss in dB--usually 3dB for surburban area",
-    "What is the EIA SINAD sensitivity of the receiver in microvolts:",
-    "What is the transmitter antenna height above ground in ft.:",
-    "What is the receiver antenna height above ground in ft.:",
-    "What is the operating frequency in MHz:",
-    "What is the transmitter-site elevation above sea level in ft.:",
-    "What is the average terrain elevation above sea level in ft.:",
-};
-
-inline constexpr std::string_view firstResultLead =
-    "The predicted range for 90% probability of communication is: ";
-inline constexpr std::string_view rerunResultLead =
-    "Computed range for 90% probability of communication is: ";
-inline constexpr std::string_view hardCopyPrompt = "Would you like a hard copy [y/n] ";
-inline constexpr std::string_view rerunPrompt = "Do you wish to change a parameter and rerun [y/n]";
-
-inline constexpr std::string_view menuHeading = "The current parameters are:";
-inline constexpr std::array<std::string_view, 13> menuLabels = {
-    " 1] Frequency range: ---------------------------------- ",
-    " 2] Transmitter power: -------------------------------- ",
-    " 3] Gain of transmitter antenna: ---------------------- ",
-    " 4] Loss of transmitter antenna line: ----------------- ",
-    " 5] Gain of receiver antenna: ------------------------- ",
-    " 6] Loss of receiver antenna line: -------------------- ",
-    " 7] Noise degradation loss factor is: ----------------- ",
-    " 8] EIA SINAD sensitivity of receiver: ---------------- ",
-    " 9] Operating frequency: ------------------------------ ",
-    "10] Transmitter antenna height (agl): ----------------- ",
-    "11] Receiver antenna height (agl): -------------------- ",
-    "12] Transmitter-site elevation (asl): ----------------- ",
-    "13] Average elevation (asl): -------------------------- ",
-};
-inline constexpr std::string_view choicePrompt =
-    "Which one of the above parameters do you wish to change (enter number)";
-inline constexpr std::string_view currentBandText = "Current frequency range is: ";
-inline constexpr std::string_view newBandHeading = "Frequency ranges are: ";
-inline constexpr std::string_view newBandPrompt = "What is new range (by number)";
-inline constexpr std::string_view newFrequencyPrompt = "What is new frequency in MHz ";
-
-// The first result of the typical study (30.6 miles, a 19-character number) under the
-// hard-copy question.
-inline const std::vector<std::string> typicalFirstResultScreen = {
-    "",
-    "",
-    "The predicted range for 90% probability of communication is:  30.60000038146973",
-    " miles",
-    "",
-    "",
-    "",
-    "Would you like a hard copy [y/n] ?",
-};
+// A prompt row as the screen shows it: the prompt, "? " and the typed text, trailing
+// blanks removed.
+std::string promptRow(std::string_view prompt, std::string_view typed = "");
 
 // The band list screen of the initial questions, with the typed band answer.
 std::vector<std::string> bandListScreen(std::string_view typed = "");
 
 // The rows of the screen, trailing blanks removed.
 std::vector<std::string> screenRows(const VtermScreen& screen);
+// A line as an 80-column screen shows it: wrapped after 80 columns, trailing blanks of
+// each row removed; an empty line is one empty row.
+std::vector<std::string> wrapped(std::string_view line);
+// The rows as a terminal of the given size shows them: cut to its width and height, as
+// many rows as it has, trailing blanks removed.
+std::vector<std::string> clipped(std::vector<std::string> rows, TerminalSize size);
 // The screen with row numbers, for failure messages.
 std::string describeScreen(const VtermScreen& screen);
 
@@ -122,6 +72,13 @@ std::string describeScreen(const VtermScreen& screen);
 // the visible cursor waits right after them (no wrap).
 ::testing::AssertionResult showsPrompt(PtySession& session, int row, std::string_view prompt,
                                        std::string_view typed = "");
+
+// Waits until the screen shows the rows above, then the prompt with its "? " and the typed
+// text wrapped after 80 columns, clipped to the terminal's size, and nothing below; on a
+// terminal of at least 24 x 80, the visible cursor right after the typed text.
+::testing::AssertionResult showsTypedAnswer(PtySession& session,
+                                            const std::vector<std::string>& rowsAbove,
+                                            std::string_view prompt, std::string_view typed);
 
 // Waits until the cursor stands, visible, at the given place.
 ::testing::AssertionResult cursorWaitsAt(PtySession& session, int row, int column);
@@ -138,6 +95,10 @@ void answer(PtySession& session, std::string_view text);
 ::testing::AssertionResult enterStudy(PtySession& session, std::string_view band,
                                       std::string_view nameAnswer, std::string_view studyName,
                                       const std::vector<std::string>& numericAnswers);
+
+// Answers the typical study's numeric questions from the given one (0-based) on, each
+// after its prompt, then waits for the hard-copy question under the typical first result.
+::testing::AssertionResult finishTypicalStudy(PtySession& session, std::size_t fromQuestion);
 
 // After the end of a run: the terminal mode as before the start, the cursor shown,
 // autowrap back on, the scroll region back to the whole screen, and no switch to the

@@ -8,13 +8,6 @@
 namespace rangestudy::testing {
 namespace {
 
-struct TerminalSize {
-  int rows;
-  int columns;
-};
-
-void PrintTo(const TerminalSize& c, std::ostream* out) { *out << c.columns << "x" << c.rows; }
-
 class QuestionsOnTerminal : public ::testing::TestWithParam<TerminalSize> {};
 
 // The screen stands at the top left; rows and columns beyond 24 x 80 stay blank, and on
@@ -22,7 +15,7 @@ class QuestionsOnTerminal : public ::testing::TestWithParam<TerminalSize> {};
 TEST_P(QuestionsOnTerminal, AskBothQuestionsAndLeaveTheFinalScreen) {
   const TerminalSize size = GetParam();
   emptyPrinter();
-  PtySession session(programUnderTest, {size.rows, size.columns});
+  PtySession session(programUnderTest, onTerminal(size));
   ASSERT_TRUE(showsPrompt(session, 20, gatePrompt));
   const std::vector<std::string> startup = screenRows(session.screen());
   for (std::size_t i = 0; i < startupExplanation.size(); ++i)
@@ -47,11 +40,9 @@ TEST_P(QuestionsOnTerminal, AskBothQuestionsAndLeaveTheFinalScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, QuestionsOnTerminal,
-                         ::testing::Values(TerminalSize{24, 80}, TerminalSize{25, 80},
-                                           TerminalSize{30, 100}),
+                         ::testing::Values(standardTerminal, tallTerminal, largeTerminal),
                          [](const ::testing::TestParamInfo<TerminalSize>& info) {
-                           return std::to_string(info.param.columns) + "x" +
-                                  std::to_string(info.param.rows);
+                           return sizeName(info.param);
                          });
 
 struct AnswerCase {
