@@ -41,4 +41,9 @@ float storeSingle(long double value, RunFailures& failures) {
   return stored;
 }
 
+void storeChecked(float& field, long double value, RunFailures& failures, int place) {
+  field = storeSingle(value, failures);
+  failures.checkArithmetic(place);
+}
+
 }  // namespace rangestudy

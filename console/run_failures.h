@@ -45,4 +45,9 @@ class RunFailures {
 // a value that rounds beyond the single range records an overflow.
 float storeSingle(long double value, RunFailures& failures);
 
+// Stores a value into a single field and checks at once at the store's place: the one
+// store of every stage, whether the value is a derivation's extended result or a typed
+// answer (a double, widened exactly). A value beyond the single range ends the run there.
+void storeChecked(float& field, long double value, RunFailures& failures, int place);
+
 }  // namespace rangestudy

@@ -30,8 +30,8 @@ void askBand(StudyParameters& parameters, StudyServices& services) {
   showBandList(services.console);
   bool accepted = false;
   while (!accepted) {
-    storeTypedNumber(parameters.bandNumber, services.console.askNumber(bandPrompt),
-                     services.failures, checkPlace::bandAnswerStore);
+    storeChecked(parameters.bandNumber, services.console.askNumber(bandPrompt), services.failures,
+                 checkPlace::bandAnswerStore);
     services.console.clearScreen();
     accepted = isAcceptedBandNumber(parameters.bandNumber);
     services.failures.checkArithmetic(checkPlace::bandAcceptanceTest);
@@ -54,17 +54,12 @@ void askStudyName(StudyParameters& parameters, DialogueState& dialogue, Console&
 void askInitialQuestion(const InitialQuestion& question, StudyParameters& parameters,
                         StudyServices& services) {
   services.console.clearScreen();
-  storeTypedNumber(parameters.*question.field, services.console.askNumber(question.prompt),
-                   services.failures, question.answerStorePlace);
+  storeChecked(parameters.*question.field, services.console.askNumber(question.prompt),
+               services.failures, question.answerStorePlace);
   if (question.derivation != nullptr) question.derivation(parameters, services.failures);
 }
 
 }  // namespace
-
-void storeTypedNumber(float& field, double answer, RunFailures& failures, int place) {
-  field = storeSingle(answer, failures);
-  failures.checkArithmetic(place);
-}
 
 void enterInitialData(StudyParameters& parameters, DialogueState& dialogue,
                       StudyServices& services) {

@@ -55,8 +55,4 @@ inline constexpr std::array<InitialQuestion, 12> initialQuestions{{
 void enterInitialData(StudyParameters& parameters, DialogueState& dialogue,
                       StudyServices& services);
 
-// Stores a typed number into a single field and checks at once at the answer's place, so
-// that a value beyond the single range ends the run right after its answer.
-void storeTypedNumber(float& field, double answer, RunFailures& failures, int place);
-
 }  // namespace rangestudy

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "console/number_output.h"
+#include "console/run_failures.h"
 #include "study/check_places.h"
 #include "study/frequency_bands.h"
-#include "study/initial_data_entry.h"
 
 namespace rangestudy {
 
@@ -58,8 +58,8 @@ void showMenuAndReadChoice(const StudyParameters& parameters, DialogueState& dia
   console.endLine();
   for (const ParameterMenuEntry& entry : parameterMenu) showMenuLine(entry, parameters, services);
   console.endLine();
-  storeTypedNumber(dialogue.parameterChoice, console.askNumber(choicePrompt), services.failures,
-                   checkPlace::menuChoiceStore);
+  storeChecked(dialogue.parameterChoice, console.askNumber(choicePrompt), services.failures,
+               checkPlace::menuChoiceStore);
 }
 
 // The current band line and an empty line, then the band list on a cleared screen.
@@ -84,8 +84,8 @@ void changeBandAndFrequency(StudyParameters& parameters, StudyServices& services
   bool accepted = false;
   while (!accepted) {
     showBandChoices(parameters, console);
-    storeTypedNumber(parameters.*bandEntry().field, console.askNumber(bandEntry().newValuePrompt),
-                     services.failures, checkPlace::menuBandAnswerStore);
+    storeChecked(parameters.*bandEntry().field, console.askNumber(bandEntry().newValuePrompt),
+                 services.failures, checkPlace::menuBandAnswerStore);
     accepted = isAcceptedBandNumber(parameters.bandNumber);
     services.failures.checkArithmetic(checkPlace::menuBandAcceptanceTest);
   }
@@ -93,8 +93,8 @@ void changeBandAndFrequency(StudyParameters& parameters, StudyServices& services
   services.failures.checkArithmetic(checkPlace::menuBandAllowanceLookup);
   console.endLine();
   console.endLine();
-  storeTypedNumber(parameters.frequencyMhz, console.askNumber(bandEntry().frequencyPrompt),
-                   services.failures, checkPlace::menuFrequencyStore);
+  storeChecked(parameters.frequencyMhz, console.askNumber(bandEntry().frequencyPrompt),
+               services.failures, checkPlace::menuFrequencyStore);
 }
 
 // Entries 2 to 13: the current value, an empty line, the new value read and stored.
@@ -107,8 +107,8 @@ void changeValue(const ParameterMenuEntry& entry, StudyParameters& parameters,
   console.endLine();
   services.failures.checkArithmetic(checkPlace::menuValueLineBase + entry.number);
   console.endLine();
-  storeTypedNumber(parameters.*entry.field, console.askNumber(entry.newValuePrompt),
-                   services.failures, checkPlace::menuNewValueStoreBase + entry.number);
+  storeChecked(parameters.*entry.field, console.askNumber(entry.newValuePrompt), services.failures,
+               checkPlace::menuNewValueStoreBase + entry.number);
 }
 
 }  // namespace

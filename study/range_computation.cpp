@@ -43,12 +43,6 @@ Extended naturalLog(Extended x, RunFailures& failures) {
   return std::log(x);
 }
 
-// Stores an extended value into a single field and checks at the store's place.
-void storeChecked(float& field, Extended value, RunFailures& failures, int place) {
-  field = storeSingle(value, failures);
-  failures.checkArithmetic(place);
-}
-
 }  // namespace
 
 // 10^x. A whole exponent gives the power of ten rounded once (the library's powl is

@@ -67,6 +67,19 @@ TEST(RunFailuresReport, ACheckReportsThePendingFailureAndItsPlaceThenEndsTheRun)
   EXPECT_EQ(report.location, 250);
 }
 
+TEST_F(RunFailuresTest, CheckedStoreEndsTheRunAtItsOwnPlaceOnlyWhenTheValueOverflows) {
+  float field = 0;
+  storeChecked(field, 0.35, failures, 120);
+  EXPECT_EQ(field, 0.35F);
+  try {
+    storeChecked(field, 1e39, failures, 127);
+    FAIL() << "an overflowing store did not end the run";
+  } catch (const RunEnded& ended) {
+    EXPECT_EQ(ended.errorNumber, overflowError);
+    EXPECT_EQ(ended.location, 127);
+  }
+}
+
 struct StoreCase {
   long double value;
   bool overflows;
