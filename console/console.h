@@ -5,14 +5,11 @@
 #include <string_view>
 
 #include "console/beeper.h"
+#include "console/line_editor.h"
 #include "console/screen_model.h"
 #include "console/terminal.h"
 
 namespace rangestudy {
-
-// Thrown when the keyboard has nothing more to give (pipe closed, hang-up):
-// the run then ends as at its normal end.
-struct InputEnded {};
 
 class Console {
  public:
@@ -22,6 +19,7 @@ class Console {
   void writeText(std::string_view text);
   void endLine();
   void beep();
+  // Both throw InputEnded (console/line_editor.h) when the keyboard ends first.
   std::string askText(std::string_view prompt);
   double askNumber(std::string_view prompt);
   // Lets the tones finish, shows the cursor where output stopped, gives the terminal back.

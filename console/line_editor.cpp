@@ -1,7 +1,5 @@
 #include "console/line_editor.h"
 
-#include "console/console.h"
-
 namespace rangestudy {
 
 namespace {
