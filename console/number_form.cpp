@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "console/extended_precision.h"
+
 namespace rangestudy {
 
 namespace {
@@ -15,7 +17,7 @@ namespace {
 // from 10^0 to 10^27 that is the power itself.
 constexpr int lowestTenPower = -45;
 constexpr int highestTenPower = 60;
-constexpr std::array<long double, highestTenPower - lowestTenPower + 1> tenPowers = {
+constexpr std::array<Extended, highestTenPower - lowestTenPower + 1> tenPowers = {
     1e-45L, 1e-44L, 1e-43L, 1e-42L, 1e-41L, 1e-40L, 1e-39L, 1e-38L, 1e-37L, 1e-36L, 1e-35L, 1e-34L,
     1e-33L, 1e-32L, 1e-31L, 1e-30L, 1e-29L, 1e-28L, 1e-27L, 1e-26L, 1e-25L, 1e-24L, 1e-23L, 1e-22L,
     1e-21L, 1e-20L, 1e-19L, 1e-18L, 1e-17L, 1e-16L, 1e-15L, 1e-14L, 1e-13L, 1e-12L, 1e-11L, 1e-10L,
@@ -32,7 +34,7 @@ constexpr std::uint64_t digitsCeiling = 10'000'000'000'000'000;  // 10^16
 constexpr std::uint64_t digitsFloor = 1'000'000'000'000'000;     // 10^15
 
 // The extended power of ten 10^n, for n in the table's range.
-long double tenPower(int n) { return tenPowers[static_cast<std::size_t>(n - lowestTenPower)]; }
+Extended tenPower(int n) { return tenPowers[static_cast<std::size_t>(n - lowestTenPower)]; }
 
 // The sixteen digits d1..d16 of the magnitude and the power of ten of d1.
 struct ScaledDigits {
@@ -41,7 +43,7 @@ struct ScaledDigits {
 };
 
 // The power of ten of the first significant digit of a finite magnitude above zero.
-int decimalExponent(long double magnitude) {
+int decimalExponent(Extended magnitude) {
   // floor(e2 * log10(2)) is the exponent or one below it.
   const int binaryExponent = std::ilogb(magnitude);
   int exponent = static_cast<int>(std::floor(binaryExponent * 0.30102999566398120));
@@ -52,18 +54,18 @@ int decimalExponent(long double magnitude) {
 
 // The magnitude times 10^(15 - exponent) in extended precision, one rounding. From 10^16
 // up the magnitude is divided by the exact power 10^(exponent - 15) instead.
-long double scaleMagnitude(long double magnitude, int exponent) {
+Extended scaleMagnitude(Extended magnitude, int exponent) {
   const int scale = scaledExponent - exponent;
   if (scale >= 0) return magnitude * tenPower(scale);
   return magnitude / tenPower(-scale);
 }
 
 // The magnitude rounded to sixteen digits by scaling, ties to even.
-ScaledDigits scaleToDigits(long double magnitude) {
+ScaledDigits scaleToDigits(Extended magnitude) {
   ScaledDigits result{};
   result.exponent = decimalExponent(magnitude);
   // nearbyintl rounds in the current mode, which the program leaves at nearest-even.
-  const long double whole = std::nearbyintl(scaleMagnitude(magnitude, result.exponent));
+  const Extended whole = std::nearbyintl(scaleMagnitude(magnitude, result.exponent));
   auto digits = static_cast<std::uint64_t>(whole);
   if (digits >= digitsCeiling) {  // the rounding carried into a seventeenth digit
     digits = digitsFloor;
@@ -118,7 +120,7 @@ std::string exponentNotation(const ScaledDigits& scaled) {
 std::string formatNumber(float value) {
   if (!std::isfinite(value)) return {};
   if (value == 0.0f) return " 0 ";  // -0 included
-  const ScaledDigits scaled = scaleToDigits(std::fabs(static_cast<long double>(value)));
+  const ScaledDigits scaled = scaleToDigits(std::fabs(static_cast<Extended>(value)));
   const bool fixed = scaled.exponent >= -1 && scaled.exponent <= scaledExponent;
   std::string text(1, std::signbit(value) ? '-' : ' ');
   text += fixed ? fixedNotation(scaled) : exponentNotation(scaled);

@@ -33,7 +33,7 @@ void RunFailures::failRun(int errorNumber, int location) {
   throw RunEnded{errorNumber, location};
 }
 
-float storeSingle(long double value, RunFailures& failures) {
+float storeSingle(Extended value, RunFailures& failures) {
   const float stored = static_cast<float>(value);
   // Infinite once stored: beyond the single range (a value that rounds to the largest
   // single is no overflow). A typed answer beyond even the double range arrives infinite.
@@ -41,7 +41,7 @@ float storeSingle(long double value, RunFailures& failures) {
   return stored;
 }
 
-void storeChecked(float& field, long double value, RunFailures& failures, int place) {
+void storeChecked(float& field, Extended value, RunFailures& failures, int place) {
   field = storeSingle(value, failures);
   failures.checkArithmetic(place);
 }

@@ -1,6 +1,8 @@
 // The pending arithmetic failure, its check, and the fatal error ending.
 #pragma once
 
+#include "console/extended_precision.h"
+
 namespace rangestudy {
 
 enum class ArithmeticFailure { invalidOperation, divisionByZero, overflow };
@@ -43,11 +45,11 @@ class RunFailures {
 
 // Rounds an extended value to single precision, as every store into the record does;
 // a value that rounds beyond the single range records an overflow.
-float storeSingle(long double value, RunFailures& failures);
+float storeSingle(Extended value, RunFailures& failures);
 
 // Stores a value into a single field and checks at once at the store's place: the one
 // store of every stage, whether the value is a derivation's extended result or a typed
 // answer (a double, widened exactly). A value beyond the single range ends the run there.
-void storeChecked(float& field, long double value, RunFailures& failures, int place);
+void storeChecked(float& field, Extended value, RunFailures& failures, int place);
 
 }  // namespace rangestudy

@@ -8,16 +8,12 @@
 #include <limits>
 #include <string>
 
+#include "console/extended_precision.h"
 #include "study/check_places.h"
 
 namespace rangestudy {
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the study's arithmetic needs the 64-bit-significand extended format");
-
 namespace {
-
-using Extended = long double;
 
 // ln 10, correctly rounded to extended precision.
 constexpr Extended ln10 = 2.302585092994045684017991454684364207601L;
@@ -49,7 +45,7 @@ Extended naturalLog(Extended x, RunFailures& failures) {
 // off by one unit for some whole exponents); an infinite result is an overflow.
 // Whole exponents beyond +-5000 lie outside the extended range either way: powl gives
 // infinity above and 0 below, so a hopeless link gets range 0 and a huge one error 6.
-long double powerOfTen(long double x, RunFailures& failures) {
+Extended powerOfTen(Extended x, RunFailures& failures) {
   constexpr Extended wholeExponentLimit = 5000;
   Extended power;
   if (std::fabs(x) <= wholeExponentLimit && x == std::nearbyint(x)) {
@@ -62,7 +58,7 @@ long double powerOfTen(long double x, RunFailures& failures) {
   return power;
 }
 
-long double roundToTenthMile(float unroundedMiles) {
+Extended roundToTenthMile(float unroundedMiles) {
   Extended t = halfTenth + widen(unroundedMiles);
   t = t * 10;
   t = std::floor(t);

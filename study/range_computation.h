@@ -2,6 +2,7 @@
 // logarithm of the range and the range rounded to a tenth of a mile.
 #pragma once
 
+#include "console/extended_precision.h"
 #include "console/run_failures.h"
 #include "study/study_parameters.h"
 
@@ -22,10 +23,10 @@ void recomputeRange(StudyParameters& parameters, RunFailures& failures);
 
 // Step 6: 10^x in extended precision, a whole exponent giving the power of ten rounded
 // once; an infinite power records an overflow.
-long double powerOfTen(long double x, RunFailures& failures);
+Extended powerOfTen(Extended x, RunFailures& failures);
 
 // Step 7: floor(10 (0.05 + range)) / 10 in extended precision, on the stored unrounded
 // range; it cannot fail.
-long double roundToTenthMile(float unroundedMiles);
+Extended roundToTenthMile(float unroundedMiles);
 
 }  // namespace rangestudy
