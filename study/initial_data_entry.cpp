@@ -1,44 +1,32 @@
 #include "study/initial_data_entry.h"
 
+#include "study/band_question.h"
 #include "study/frequency_bands.h"
 
 namespace rangestudy {
 
 namespace {
 
-constexpr std::string_view bandListHeading = "Select one of the following frequency ranges:";
-constexpr std::string_view bandPrompt =
-    "Enter the number corresponding to your frequency range selection:";
+constexpr BandListHeading bandListHeading{"Select one of the following frequency ranges:", 2};
 constexpr std::string_view namePrompt = "Do you wish to assign a name to this range study [y/n] ";
 constexpr std::string_view studyNamePrompt = "What is the name of this range study ";
 
-// The heading and the four band lines, each ended, then one empty line.
-void showBandList(Console& console) {
-  console.clearScreen();
-  console.writeText(bandListHeading);
-  console.endLine();
-  console.endLine();
-  for (const FrequencyBand& band : frequencyBands) {
-    console.writeText(band.listLabel);
-    console.endLine();
-  }
-  console.endLine();
+// The band list before the first answer only: after a rejected answer the prompt stands
+// alone at the top of the cleared screen.
+void showBandListFirstTime(const StudyParameters& /*parameters*/, Console& console,
+                           bool firstPass) {
+  if (firstPass) showBandList(console, bandListHeading);
 }
 
-// The band question, asked on a cleared screen until the answer lies from 1 to 4.
-void askBand(StudyParameters& parameters, StudyServices& services) {
-  showBandList(services.console);
-  bool accepted = false;
-  while (!accepted) {
-    storeChecked(parameters.bandNumber, services.console.askNumber(bandPrompt), services.failures,
-                 checkPlace::bandAnswerStore);
-    services.console.clearScreen();
-    accepted = isAcceptedBandNumber(parameters.bandNumber);
-    services.failures.checkArithmetic(checkPlace::bandAcceptanceTest);
-  }
-  applyBandAllowance(parameters);
-  services.failures.checkArithmetic(checkPlace::bandAllowanceLookup);
-}
+// The band question, the screen cleared after every answer, until it lies from 1 to 4.
+constexpr BandQuestion bandQuestion{
+    "Enter the number corresponding to your frequency range selection:",
+    showBandListFirstTime,
+    true,
+    checkPlace::bandAnswerStore,
+    checkPlace::bandAcceptanceTest,
+    checkPlace::bandAllowanceLookup,
+};
 
 // The name question, and the name itself after a yes, one empty line below it.
 void askStudyName(StudyParameters& parameters, DialogueState& dialogue, Console& console) {
@@ -63,7 +51,7 @@ void askInitialQuestion(const InitialQuestion& question, StudyParameters& parame
 
 void enterInitialData(StudyParameters& parameters, DialogueState& dialogue,
                       StudyServices& services) {
-  askBand(parameters, services);
+  askBandUntilAccepted(parameters, services, bandQuestion);
   askStudyName(parameters, dialogue, services.console);
   for (const InitialQuestion& question : initialQuestions) {
     askInitialQuestion(question, parameters, services);

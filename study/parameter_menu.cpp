@@ -4,6 +4,7 @@
 
 #include "console/number_output.h"
 #include "console/run_failures.h"
+#include "study/band_question.h"
 #include "study/check_places.h"
 #include "study/frequency_bands.h"
 
@@ -21,10 +22,10 @@ static_assert(std::ranges::all_of(parameterMenu,
 constexpr std::string_view menuHeading = "The current parameters are:";
 constexpr std::string_view choicePrompt =
     "Which one of the above parameters do you wish to change (enter number)";
-constexpr std::string_view bandListHeading = "Frequency ranges are: ";
+constexpr BandListHeading bandListHeading{"Frequency ranges are: ", 1};
 
 // Entry 1, the frequency range, with its own dialogue.
-const ParameterMenuEntry& bandEntry() { return parameterMenu[bandMenuEntry - 1]; }
+constexpr const ParameterMenuEntry& bandEntry() { return parameterMenu[bandMenuEntry - 1]; }
 
 // The choice test: exact equality of the stored choice with the entry number.
 bool isChosen(const ParameterMenuEntry& entry, const DialogueState& dialogue,
@@ -62,35 +63,34 @@ void showMenuAndReadChoice(const StudyParameters& parameters, DialogueState& dia
                checkPlace::menuChoiceStore);
 }
 
-// The current band line and an empty line, then the band list on a cleared screen.
-void showBandChoices(const StudyParameters& parameters, Console& console) {
+// Before every band answer: the current band line and an empty line below the last
+// answer, then the band list on a cleared screen. The line is written only to be
+// cleared at once: that is the dialogue's own order of steps, kept one for one. No frame
+// is drawn between the two (a frame is drawn only when a key is awaited), so the line
+// never reaches the terminal.
+void showCurrentBandAndList(const StudyParameters& parameters, Console& console,
+                            bool /*firstPass*/) {
   console.writeText(bandEntry().currentValueText);
   console.writeText(parameters.bandName);
   console.endLine();
   console.endLine();
-  console.clearScreen();
-  console.writeText(bandListHeading);
-  console.endLine();
-  for (const FrequencyBand& band : frequencyBands) {
-    console.writeText(band.listLabel);
-    console.endLine();
-  }
-  console.endLine();
+  showBandList(console, bandListHeading);
 }
+
+// The band question of entry 1, the band list shown again before every answer.
+constexpr BandQuestion bandQuestion{
+    bandEntry().newValuePrompt,
+    showCurrentBandAndList,
+    false,
+    checkPlace::menuBandAnswerStore,
+    checkPlace::menuBandAcceptanceTest,
+    checkPlace::menuBandAllowanceLookup,
+};
 
 // Entry 1: the band until it lies from 1 to 4, its allowance, then the frequency.
 void changeBandAndFrequency(StudyParameters& parameters, StudyServices& services) {
   Console& console = services.console;
-  bool accepted = false;
-  while (!accepted) {
-    showBandChoices(parameters, console);
-    storeChecked(parameters.*bandEntry().field, console.askNumber(bandEntry().newValuePrompt),
-                 services.failures, checkPlace::menuBandAnswerStore);
-    accepted = isAcceptedBandNumber(parameters.bandNumber);
-    services.failures.checkArithmetic(checkPlace::menuBandAcceptanceTest);
-  }
-  applyBandAllowance(parameters);
-  services.failures.checkArithmetic(checkPlace::menuBandAllowanceLookup);
+  askBandUntilAccepted(parameters, services, bandQuestion);
   console.endLine();
   console.endLine();
   storeChecked(parameters.frequencyMhz, console.askNumber(bandEntry().frequencyPrompt),
