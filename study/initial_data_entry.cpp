@@ -42,12 +42,17 @@ void askStudyName(StudyParameters& parameters, DialogueState& dialogue, Console&
 void askInitialQuestion(const InitialQuestion& question, StudyParameters& parameters,
                         StudyServices& services) {
   services.console.clearScreen();
-  storeChecked(parameters.*question.field, services.console.askNumber(question.prompt),
-               services.failures, question.answerStorePlace);
-  if (question.derivation != nullptr) question.derivation(parameters, services.failures);
+  storeInitialAnswer(question, services.console.askNumber(question.prompt), parameters,
+                     services.failures);
 }
 
 }  // namespace
+
+void storeInitialAnswer(const InitialQuestion& question, double answer,
+                        StudyParameters& parameters, RunFailures& failures) {
+  storeChecked(parameters.*question.field, answer, failures, question.answerStorePlace);
+  if (question.derivation != nullptr) question.derivation(parameters, failures);
+}
 
 void enterInitialData(StudyParameters& parameters, DialogueState& dialogue,
                       StudyServices& services) {

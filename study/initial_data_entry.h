@@ -55,4 +55,9 @@ inline constexpr std::array<InitialQuestion, 12> initialQuestions{{
 void enterInitialData(StudyParameters& parameters, DialogueState& dialogue,
                       StudyServices& services);
 
+// Stores the answer to one initial question at the question's place and runs the
+// question's derivation, if it has one; the batch of studies stores its cells the same way.
+void storeInitialAnswer(const InitialQuestion& question, double answer,
+                        StudyParameters& parameters, RunFailures& failures);
+
 }  // namespace rangestudy

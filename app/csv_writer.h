@@ -1,0 +1,14 @@
+// Writes CSV fields (RFC 4180): a field that holds a comma, a quote or a line end goes in
+// quotes with its quotes doubled; any other field as it is.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rangestudy {
+
+// Appends the field to a line, after a comma unless it is the line's first field.
+//   "30.6" -> 30.6   "a,b" -> "a,b"   "say \"hi\"" -> "say ""hi"""
+void appendCsvField(std::string& line, std::string_view field, bool first = false);
+
+}  // namespace rangestudy
