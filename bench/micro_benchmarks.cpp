@@ -3,18 +3,15 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/answer_conversion.h"
-#include "console/console.h"
-#include "console/error_line.h"
 #include "console/number_form.h"
-#include "console/run_failures.h"
-#include "study/frequency_bands.h"
 #include "study/range_computation.h"
 #include "study/study_parameters.h"
+#include "support/study_examples.h"
+#include "support/study_harness.h"
 
 namespace rangestudy::bench {
 
@@ -53,51 +50,14 @@ void parseNumberAnswerOfText(benchmark::State& state) {
 }
 BENCHMARK(parseNumberAnswerOfText)->DenseRange(0, typedAnswers.size() - 1);
 
-// A terminal with no keys that shows nothing: the console of a computation never draws.
-class SilentTerminal : public Terminal {
- public:
-  void present(const ScreenModel&) override {}
-  std::optional<Key> nextKey() override { return std::nullopt; }
-  void restore() override {}
-};
-
-// A beep that makes no sound.
-class SilentBeeper : public Beeper {
- public:
-  void beep() override {}
-  void waitUntilQuiet() override {}
-};
-
-// The typical study as the initial entry leaves it (band 2, 100 W, ... 900 ft).
-StudyParameters typicalStudy() {
-  StudyParameters p;
-  p.bandNumber = 2;
-  applyBandAllowance(p);
-  deriveBandName(p);
-  p.txPowerWatts = 100;
-  p.txAntennaGainDb = 6;
-  p.rxAntennaGainDb = 3;
-  p.txLineLossDb = 2;
-  p.rxLineLossDb = 1;
-  p.noiseDegradationDb = 3;
-  p.sinadSensitivityUv = 0.35F;
-  p.txAntennaHeightFt = 200;
-  p.rxAntennaHeightFt = 6;
-  p.frequencyMhz = 155;
-  p.txSiteElevationFt = 1000;
-  p.terrainElevationFt = 900;
-  return p;
-}
-
+// The recomputation on the program's own session (through the tests' harness), from the
+// typical study as the initial entry leaves it; the console of a computation never draws.
 void recomputeRangeOfTypicalStudy(benchmark::State& state) {
-  SilentTerminal terminal;
-  SilentBeeper beeper;
-  Console console(terminal, beeper);
-  ErrorLine errorLine(console);
-  RunFailures failures(errorLine);
-  StudyParameters parameters = typicalStudy();
+  testing::StudyHarness run;
+  StudyParameters& parameters = run.session.study;
+  parameters = testing::firstWorkedExample();
   for (auto _ : state) {
-    recomputeRange(parameters, failures);
+    recomputeRange(parameters, run.failures);
     benchmark::DoNotOptimize(parameters);
   }
   state.SetLabel(formatNumber(parameters.rangeMiles) + "miles");

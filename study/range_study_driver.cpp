@@ -1,8 +1,6 @@
 #include "study/range_study_driver.h"
 
-#include "console/console.h"
-#include "console/error_line.h"
-#include "console/printer.h"
+#include "console/line_editor.h"
 #include "console/run_failures.h"
 #include "study/frequency_bands.h"
 #include "study/initial_data_entry.h"
@@ -13,6 +11,7 @@
 #include "study/startup_screen.h"
 #include "study/study_parameters.h"
 #include "study/study_services.h"
+#include "study/study_session.h"
 
 namespace rangestudy {
 
@@ -43,23 +42,15 @@ void runStages(StudyParameters& study, DialogueState& dialogue, StudyServices& s
 }  // namespace
 
 int runRangeStudy(Terminal& terminal, Beeper& beeper, PrinterPort& printerPort) {
-  StudyParameters study;
-  DialogueState dialogue;
-  Console console(terminal, beeper);
-  ErrorLine errorLine(console);
-  RunFailures failures(errorLine);
-  Printer printer(printerPort, [&failures](int errorNumber, int location) {
-    failures.failRun(errorNumber, location);
-  });
-  StudyServices services{console, printer, failures};
+  StudySession session(terminal, beeper, printerPort);
   try {
-    runStages(study, dialogue, services);
+    runStages(session.study, session.dialogue, session.services);
   } catch (const InputEnded&) {
     // The keyboard ended: the run ends as at its normal end.
   } catch (const RunEnded&) {
     // The error line is written and the console closed.
   }
-  console.closeConsole();
+  session.console.closeConsole();
   return 0;
 }
 

@@ -8,7 +8,7 @@
 namespace rangestudy {
 
 // Runs one whole study on the given terminal, tone and printer: creates and owns the
-// record, the dialogue answers, the console and the printer for the run. Returns the
+// study session (study/study_session.h) for the run. Returns the
 // exit status, which is 0 however the run ends.
 int runRangeStudy(Terminal& terminal, Beeper& beeper, PrinterPort& printerPort);
 

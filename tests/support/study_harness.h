@@ -1,5 +1,5 @@
-// What every stage of a study runs on, for tests: a scripted terminal, a counting beep,
-// the console, the run failures, a recording printer and the services bundle.
+// What every stage of a study runs on, for tests: the program's own study session on a
+// scripted terminal, a counting beep and a recording printer port.
 #pragma once
 
 #include "console/console.h"
@@ -7,13 +7,16 @@
 #include "console/printer.h"
 #include "console/run_failures.h"
 #include "study/study_services.h"
+#include "study/study_session.h"
 #include "support/answer_screens.h"
 #include "support/fake_printer_port.h"
 #include "support/scripted_terminal.h"
 
 namespace rangestudy::testing {
 
-// The console, failures, printer and services of one run; a printer fault ends the run.
+// The session of one run, wired as the program wires it: a failure writes the error
+// line and a printer fault ends the run. Its services are named here as the stages
+// borrow them.
 class StudyHarness {
  public:
   // The beeps go to the counting beeper.
@@ -25,17 +28,16 @@ class StudyHarness {
 
   AnswerScreens terminal;
   CountingBeeper beeper;
-  Console console;
-  ErrorLine errorLine{console};
-  RunFailures failures{errorLine};
   RecordingPrinterPort port;
-  Printer printer{
-      port, [this](int errorNumber, int location) { failures.failRun(errorNumber, location); }};
-  StudyServices services{console, printer, failures};
+  StudySession session;
+  Console& console = session.console;
+  RunFailures& failures = session.failures;
+  Printer& printer = session.printer;
+  StudyServices& services = session.services;
 
  private:
   explicit StudyHarness(Beeper* toneBeeper)
-      : console{terminal, toneBeeper != nullptr ? *toneBeeper : beeper} {}
+      : session{terminal, toneBeeper != nullptr ? *toneBeeper : beeper, port} {}
 };
 
 }  // namespace rangestudy::testing
