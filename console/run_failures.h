@@ -11,7 +11,8 @@ inline constexpr int invalidOperationError = 5;
 inline constexpr int overflowError = 6;
 inline constexpr int divisionByZeroError = 11;
 
-// Thrown once the failure is reported; the dialogue then exits with status 0.
+// Thrown once the failure is reported; the dialogue then exits with the error number
+// as its status.
 struct RunEnded {
   int errorNumber;
   int location;

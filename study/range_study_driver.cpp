@@ -43,15 +43,17 @@ void runStages(StudyParameters& study, DialogueState& dialogue, StudyServices& s
 
 int runRangeStudy(Terminal& terminal, Beeper& beeper, PrinterPort& printerPort) {
   StudySession session(terminal, beeper, printerPort);
+  int exitStatus = 0;
   try {
     runStages(session.study, session.dialogue, session.services);
   } catch (const InputEnded&) {
     // The keyboard ended: the run ends as at its normal end.
-  } catch (const RunEnded&) {
-    // The error line is written and the console closed.
+  } catch (const RunEnded& ended) {
+    // The error line is written and the console closed; a script sees which error.
+    exitStatus = ended.errorNumber;
   }
   session.console.closeConsole();
-  return 0;
+  return exitStatus;
 }
 
 }  // namespace rangestudy

@@ -8,8 +8,9 @@
 namespace rangestudy {
 
 // Runs one whole study on the given terminal, tone and printer: creates and owns the
-// study session (study/study_session.h) for the run. Returns the
-// exit status, which is 0 however the run ends.
+// study session (study/study_session.h) for the run. Returns the exit status: the number
+// of the error that ended the run (5, 6, 24, 27, 57), else 0 (the user declined to
+// rerun, or the input ended).
 int runRangeStudy(Terminal& terminal, Beeper& beeper, PrinterPort& printerPort);
 
 }  // namespace rangestudy

@@ -1,5 +1,5 @@
 // Failures (arithmetic, a typed number too large, a printer that is not there) end the
-// run with the one error line and exit status 0.
+// run with the one error line, and the error number is the exit status.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -42,11 +42,11 @@ std::string promptWith(std::size_t question, const std::string& value) {
 
 class ErrorEnding : public ::testing::TestWithParam<ErrorCase> {};
 
-TEST_P(ErrorEnding, WritesTheErrorLineAndExitsWithStatusZero) {
+TEST_P(ErrorEnding, WritesTheErrorLineAndExitsWithTheErrorNumber) {
   const ErrorCase& c = GetParam();
   PtySession session(programUnderTest, {24, 80});
   ASSERT_TRUE(c.reachFailure(session));
-  EXPECT_EQ(session.waitExit(), ProcessEnd::exitedWith(0));
+  EXPECT_EQ(session.waitExit(), ProcessEnd::exitedWith(c.errorNumber));
 
   const int errorRow = static_cast<int>(c.rowsAbove.size());
   std::vector<std::string> rows = screenRows(session.screen());

@@ -95,7 +95,7 @@ std::vector<std::string> screenAfterPrinterError(int errorNumber, int place) {
 // Checks the end of a run that a printer error ended.
 void expectPrinterErrorEnding(PtySession& session, int errorNumber, int place,
                               std::chrono::milliseconds timeout = defaultWaitTimeout) {
-  EXPECT_EQ(session.waitExit(timeout), ProcessEnd::exitedWith(0));
+  EXPECT_EQ(session.waitExit(timeout), ProcessEnd::exitedWith(errorNumber));
   const std::vector<std::string> expected = screenAfterPrinterError(errorNumber, place);
   EXPECT_TRUE(screenIs(session.screen(), expected));
   EXPECT_TRUE(cursorWaitsAt(session, static_cast<int>(expected.size()), 0));

@@ -33,6 +33,13 @@ TEST(ScriptedRun, OutputIntoAPipeEndsNormally) {
   EXPECT_EQ(printedBytes(), "");
 }
 
+// A script tells a failed study from a good one by the exit status: the error number.
+TEST(ScriptedRun, AStudyThatFailsExitsWithItsErrorNumber) {
+  const ScriptedRun run = runScripted(programUnderTest, "\n2\nn\n0\n", ScriptOutput::pipe);
+  EXPECT_EQ(run.end, ProcessEnd::exitedWith(5));
+  EXPECT_NE(run.output.find("Error 5  at pgm-ctr:"), std::string::npos) << run.output;
+}
+
 TEST(ScriptedRun, TheEndOfTheInputEndsTheRunWithStatusZero) {
   const ScriptedRun run = runScripted(programUnderTest, "\n2\n", ScriptOutput::terminal);
   EXPECT_EQ(run.end, ProcessEnd::exitedWith(0));

@@ -69,7 +69,7 @@ void endWithAnError(PtySession& session) {
   answer(session, "n");
   ASSERT_TRUE(showsPrompt(session, 0, numericPrompts[0]));
   answer(session, "0");
-  EXPECT_EQ(session.waitExit(), ProcessEnd::exitedWith(0));
+  EXPECT_EQ(session.waitExit(), ProcessEnd::exitedWith(5));
   EXPECT_TRUE(session.screen().text().find("Error 5  at pgm-ctr:") != std::string::npos)
       << describeScreen(session.screen());
 }

@@ -69,14 +69,47 @@ TEST_F(DriverTest, GateRepeatsOnlyForAnExactExclamationMark) {
   EXPECT_EQ(terminal.restores, 1);
 }
 
-TEST_F(DriverTest, ErrorEndsTheRunWithStatusZero) {
+TEST_F(DriverTest, ErrorLineStandsBelowTheFailingAnswer) {
   terminal.type("\r2\rn\r0\r");
-  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(run(), 5);
   EXPECT_EQ(rowText(lastScreen(), 0), "What is the power output of the transmitter in watts:? 0");
   EXPECT_EQ(rowText(lastScreen(), 1), "");
   EXPECT_EQ(rowText(lastScreen(), 2).rfind("Error 5  at pgm-ctr: ", 0), 0u);
   EXPECT_EQ(terminal.restores, 1);
 }
+
+// The exit status is the number of the error that ended the run, so a script can tell a
+// failed study from a good one.
+struct ErrorStatusCase {
+  const char* title;
+  std::string keysAfterTheStudy;  // the keys from the hard-copy question on
+  PrinterStatus printer;          // what the printer reports from its first byte
+  int status;
+};
+
+class DriverErrorStatus : public DriverTest,
+                          public ::testing::WithParamInterface<ErrorStatusCase> {};
+
+TEST_P(DriverErrorStatus, IsTheErrorNumber) {
+  const ErrorStatusCase& c = GetParam();
+  port.failFromByte = 1;
+  port.failure = c.printer;
+  terminal.type(typicalStudyKeys());
+  terminal.type(c.keysAfterTheStudy);
+  EXPECT_EQ(run(), c.status);
+  EXPECT_EQ(terminal.restores, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , DriverErrorStatus,
+    ::testing::Values(
+        ErrorStatusCase{"OverflowInTheChangeMenu", "n\ry\r2\r1E39\r", {}, 6},
+        ErrorStatusCase{"ZeroFrequencyInTheChangeMenu", "n\ry\r9\r0\r", {}, 5},
+        ErrorStatusCase{"PrinterTimeOut", "y\r", {.timedOut = true}, 24},
+        ErrorStatusCase{"PrinterOutOfPaper", "y\r", {.paperOut = true}, 27},
+        ErrorStatusCase{"PrinterDeviceFault", "y\r", {.deviceFault = true}, 57},
+        ErrorStatusCase{"NoReportAsked", "n\rn\r", {.timedOut = true}, 0}),
+    [](const ::testing::TestParamInfo<ErrorStatusCase>& info) { return info.param.title; });
 
 TEST_F(DriverTest, EndOfInputAnywhereEndsNormally) {
   terminal.type("\r2\rn\r100\r6");
