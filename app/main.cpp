@@ -1,12 +1,16 @@
-// Entry point: runs one range study on this process's terminal and the printer device
-// fixed when the program was built.
+// Entry point: reads the arguments, then runs one range study on this process's terminal
+// and the printer device fixed when the program was built.
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 #include <new>
 #include <string_view>
 #include <system_error>
 
+#include "app/command_line.h"
+#include "app/exit_status.h"
+#include "app/usage_text.h"
 #include "console/posix/posix_printer_port.h"
 #include "console/posix/posix_terminal.h"
 #include "console/posix/tone_output.h"
@@ -29,17 +33,36 @@ struct Platform {
   PosixTerminal terminal{STDIN_FILENO, STDOUT_FILENO};
 };
 
+// Writes all of the text; false when the descriptor refuses it.
+bool writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// --help and --version: the text on standard output; the terminal is not touched.
+int showText(std::string_view text) {
+  return writeAll(STDOUT_FILENO, text) ? 0 : outputFailedStatus;
+}
+
+int refuseArgument(std::string_view argument) {
+  writeAll(STDERR_FILENO, unexpectedArgumentText(argument));
+  return usageErrorStatus;
+}
+
 // The refusal when the working memory cannot be obtained: written where the cursor
 // stands, with no line end.
 int refuseForLackOfMemory() {
-  constexpr std::string_view refusal = "Program too big to fit in memory";
-  [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, refusal.data(), refusal.size());
-  return 0;
+  writeAll(STDOUT_FILENO, "Program too big to fit in memory");
+  return startupRefusalStatus;
 }
 
-}  // namespace
-
-int main() {
+// The study dialogue on the terminal; its exit status is the run's.
+int runDialogue() {
   std::unique_ptr<Platform> platform;
   try {
     platform = std::make_unique<Platform>();
@@ -54,4 +77,25 @@ int main() {
     platform.reset();  // whatever went wrong, the terminal is given back first
     throw;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const CommandLine commandLine = parseCommandLine(argumentsOf(argc, argv));
+  switch (commandLine.mode) {
+    case ProgramMode::dialogue:
+      return runDialogue();
+    case ProgramMode::help:
+      return showText(helpText(RANGESTUDY_PRINTER_DEVICE));
+    case ProgramMode::version:
+      return showText(versionText());
+    case ProgramMode::batch:
+      // The batch front end (commandLine.batchFile) starts here; until it is built,
+      // --batch is an argument the program does not take.
+      return refuseArgument("--batch");
+    case ProgramMode::usageError:
+      return refuseArgument(commandLine.unexpectedArgument);
+  }
+  return usageErrorStatus;
 }

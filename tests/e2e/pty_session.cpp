@@ -49,10 +49,19 @@ struct ExecArguments {
   std::vector<char*> argv;
   std::vector<char*> envp;
 
+  std::vector<std::string> arguments;
+  std::vector<int> closedDescriptors;  // standard descriptors the program starts without
+
   explicit ExecArguments(const std::string& program,
-                         const std::vector<std::string>& extraEnvironment = {})
-      : environment(environmentWith(extraEnvironment)) {
-    argv = {const_cast<char*>(program.c_str()), nullptr};
+                         const std::vector<std::string>& extraEnvironment = {},
+                         const std::vector<std::string>& programArguments = {},
+                         std::vector<int> closed = {})
+      : environment(environmentWith(extraEnvironment)),
+        arguments(programArguments),
+        closedDescriptors(std::move(closed)) {
+    argv = {const_cast<char*>(program.c_str())};
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     for (auto& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
   }
@@ -69,12 +78,14 @@ void resetSignals() {
   sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
-// In the child: the standard descriptors from the given ones, all others closed, then exec.
-[[noreturn]] void execWith(int in, int out, const ExecArguments& args) {
+// In the child: the standard descriptors from the given ones (standard error on `out`
+// unless `err` names another), all others closed, then exec.
+[[noreturn]] void execWith(int in, int out, const ExecArguments& args, int err = -1) {
   if (in != 0) dup2(in, 0);
   if (out != 1) dup2(out, 1);
-  dup2(out, 2);
+  dup2(err >= 0 ? err : out, 2);
   close_range(3, ~0U, 0);
+  for (const int fd : args.closedDescriptors) close(fd);
   execve(args.argv[0], args.argv.data(), args.envp.data());
   _exit(127);
 }
@@ -238,7 +249,8 @@ PtySession::~PtySession() {
 }
 
 void PtySession::start(const std::string& program, const PtyOptions& options) {
-  const ExecArguments args(program, options.environment);
+  const ExecArguments args(program, options.environment, options.arguments,
+                           options.closedDescriptors);
   const bool fromPipe = options.input == InputSource::pipe;
   int pipeEnds[2] = {-1, -1};
   if (fromPipe && pipe2(pipeEnds, O_CLOEXEC) != 0) fail("pipe");
@@ -484,6 +496,42 @@ ScriptedRun runScriptedIntoPipe(const std::string& program, std::string_view inp
 }
 
 }  // namespace
+
+CapturedRun runCaptured(const std::string& program, const std::vector<std::string>& arguments,
+                        std::chrono::milliseconds timeout) {
+  const ExecArguments args(program, {}, arguments);
+  int out[2];
+  int err[2];
+  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) fail("pipe");
+  const int noInput = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (noInput < 0) fail("/dev/null");
+  const pid_t pid = fork();
+  if (pid < 0) fail("fork");
+  if (pid == 0) {
+    resetSignals();
+    setsid();
+    execWith(noInput, out[1], args, err[1]);
+  }
+  close(noInput);
+  close(out[1]);
+  close(err[1]);
+  setNonBlocking(out[0]);
+  setNonBlocking(err[0]);
+  CapturedRun run;
+  const auto deadline = Clock::now() + timeout;
+  bool outOpen = true;
+  bool errOpen = true;
+  while ((outOpen || errOpen) && Clock::now() < deadline) {
+    pollfd fds[2] = {{outOpen ? out[0] : -1, POLLIN, 0}, {errOpen ? err[0] : -1, POLLIN, 0}};
+    poll(fds, 2, millisecondsLeft(deadline));
+    if (outOpen) outOpen = readInto(out[0], run.standardOutput);
+    if (errOpen) errOpen = readInto(err[0], run.standardError);
+  }
+  close(out[0]);
+  close(err[0]);
+  run.end = waitForEnd(pid, deadline);
+  return run;
+}
 
 ScriptedRun runScripted(const std::string& program, std::string_view input, ScriptOutput output,
                         std::chrono::milliseconds timeout) {

@@ -48,6 +48,11 @@ struct PtyOptions {
   // stops. Only then does a stop signal really stop it (the group of a session leader
   // started from outside is orphaned, and the kernel discards its stop signals).
   bool asJob = false;
+  // The program's arguments, after its name.
+  std::vector<std::string> arguments = {};
+  // Standard descriptors (0, 1, 2) the program is started without, as `<&-` and `>&-`
+  // in a shell.
+  std::vector<int> closedDescriptors = {};
 };
 
 // The empty environment the program runs in: a terminal type, a search path and the C
@@ -146,6 +151,18 @@ struct ScriptedRun {
   std::string output;  // every byte written to standard output and standard error
   std::string screen;  // the final screen, as VtermScreen::text() gives it (terminal only)
 };
+
+// What a run with its standard output and standard error in pipes of their own left
+// behind; its input is /dev/null.
+struct CapturedRun {
+  ProcessEnd end;
+  std::string standardOutput;
+  std::string standardError;
+};
+
+// Runs the program with the given arguments and no terminal anywhere.
+CapturedRun runCaptured(const std::string& program, const std::vector<std::string>& arguments,
+                        std::chrono::milliseconds timeout = defaultWaitTimeout);
 
 // Where the standard output of a scripted run goes.
 enum class ScriptOutput { terminal, pipe };

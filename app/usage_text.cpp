@@ -1,0 +1,78 @@
+#include "app/usage_text.h"
+
+#include <array>
+
+#ifndef RANGESTUDY_VERSION
+#error "RANGESTUDY_VERSION is set by the build from the project's version"
+#endif
+
+namespace rangestudy {
+
+namespace {
+
+constexpr std::string_view programName = "rangestudy";
+
+// The argument as it can be shown on one line.
+std::string printable(std::string_view argument) {
+  constexpr std::array<char, 16> hexDigits = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                              '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+  std::string shown;
+  for (const char c : argument) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte <= 126) {
+      shown += c;
+    } else {
+      shown += "\\x";
+      shown += hexDigits[byte >> 4];
+      shown += hexDigits[byte & 0x0f];
+    }
+  }
+  return shown;
+}
+
+}  // namespace
+
+std::string helpText(std::string_view hardCopyDestination) {
+  std::string text =
+      "Usage: rangestudy\n"
+      "       rangestudy --help | --version\n"
+      "\n"
+      "Predicts the radio range of a land-mobile radio link for 90% probability of\n"
+      "communication, with the modified Egli model. Started without arguments on a\n"
+      "terminal of 80 x 24 or larger, it asks for the frequency band, an optional study\n"
+      "name and twelve numbers, shows the range in miles, prints a hard copy on request\n"
+      "and lets you change any parameter and compute again. The answers may also come\n"
+      "from a pipe, one a line.\n"
+      "\n"
+      "The hard copy goes to ";
+  text += hardCopyDestination;
+  text +=
+      ".\n"
+      "\n"
+      "Options (the program takes no other arguments):\n"
+      "  --help     show this text and exit\n"
+      "  --version  show the version and the licence and exit\n"
+      "\n"
+      "Exit status: 0 when the dialogue ends normally, the error number (5, 6, 24, 27,\n"
+      "57) when an error ends it, 64 for an argument it does not take.\n"
+      "\n"
+      "More in the manual: man rangestudy\n";
+  return text;
+}
+
+std::string versionText() {
+  std::string text(programName);
+  text += " " RANGESTUDY_VERSION "\n";
+  text += "Copyright (c) 2026 The rangestudy project. MIT License, with no warranty.\n";
+  return text;
+}
+
+std::string unexpectedArgumentText(std::string_view argument) {
+  std::string text(programName);
+  text += ": unexpected argument '";
+  text += printable(argument);
+  text += "'; see 'rangestudy --help'\n";
+  return text;
+}
+
+}  // namespace rangestudy

@@ -1,0 +1,23 @@
+// The texts of --help, --version and of an argument the program does not take.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rangestudy {
+
+// The usage text, ending with a line end; `hardCopyDestination` says where a printed
+// report goes (the printer device fixed when the program was built).
+std::string helpText(std::string_view hardCopyDestination);
+
+// "rangestudy 1.0.0" and the licence line, each ending with a line end. The version is
+// the project's version of the build.
+std::string versionText();
+
+// One line for standard error, naming the argument with any byte that is not printable
+// ASCII written as \xNN, so the message stays on its line:
+//   "-x"    -> "rangestudy: unexpected argument '-x'; see 'rangestudy --help'\n"
+//   "a\nb"  -> "rangestudy: unexpected argument 'a\x0ab'; see 'rangestudy --help'\n"
+std::string unexpectedArgumentText(std::string_view argument);
+
+}  // namespace rangestudy
