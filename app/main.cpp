@@ -17,8 +17,9 @@
 #include "console/posix/tone_player.h"
 #include "study/range_study_driver.h"
 
+// The device has one default, the RANGESTUDY_PRINTER_DEVICE setting of CMakeLists.txt.
 #ifndef RANGESTUDY_PRINTER_DEVICE
-#define RANGESTUDY_PRINTER_DEVICE "/dev/lp0"
+#error "RANGESTUDY_PRINTER_DEVICE names the printer device; the build defines it"
 #endif
 
 namespace {
