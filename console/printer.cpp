@@ -34,8 +34,11 @@ void Printer::sendChar(char c, int location) {
 }
 
 void Printer::sendByte(unsigned char byte, int location) {
+  if (stopped_) return;
   const int error = printerErrorNumber(port_.sendByte(byte));
-  if (error != 0) onFault_(error, location);
+  if (error == 0) return;
+  stopped_ = true;
+  onFault_(error, location);
 }
 
 }  // namespace rangestudy

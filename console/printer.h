@@ -18,8 +18,9 @@ int printerErrorNumber(const PrinterStatus& status);
 
 class Printer {
  public:
-  // Called with the error number and the location of the print call that failed;
-  // it must not return.
+  // Called once, at the first byte the printer does not take, with the error number and
+  // the location of the print call that failed. The run's handler ends the run and does
+  // not return; should one return, the printer has stopped: it sends nothing more.
   using FaultHandler = std::function<void(int errorNumber, int location)>;
 
   Printer(PrinterPort& port, FaultHandler onFault);
@@ -36,6 +37,7 @@ class Printer {
   PrinterPort& port_;
   FaultHandler onFault_;
   unsigned printerColumn_ = 0;
+  bool stopped_ = false;  // after a fault: no byte is sent again
 };
 
 }  // namespace rangestudy

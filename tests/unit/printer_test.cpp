@@ -84,6 +84,21 @@ TEST_F(PrinterTest, FaultAfterAByteStopsAtOnceWithTheCallsLocation) {
   EXPECT_EQ(port.sentBytes, "abc");
 }
 
+TEST(PrinterAfterAFault, SendsNothingMoreEvenWhenTheHandlerReturns) {
+  testing::RecordingPrinterPort port;
+  port.failFromByte = 2;
+  port.failure.timedOut = true;
+  std::vector<Fault> faults;
+  Printer printer{port, [&faults](int e, int l) { faults.push_back({e, l}); }};
+  printer.printText("abcdef", 3);
+  printer.endPrintedLine(4);
+  printer.printText("more", 5);
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0].errorNumber, 24);
+  EXPECT_EQ(faults[0].location, 3);
+  EXPECT_EQ(port.sentBytes, "ab");
+}
+
 TEST_F(PrinterTest, FaultAtALineEndIsReported) {
   port.failFromByte = 2;
   port.failure.paperOut = true;
