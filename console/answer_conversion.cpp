@@ -10,10 +10,21 @@ namespace rangestudy {
 
 namespace {
 
-// Limits of the decimal form.
+// Limits of the decimal form. They are the conversion's own rules, kept exactly so that
+// an answer always gives the same value; this code could read longer numbers:
+// - 18 mantissa digits: the most decimal digits that always fit a signed 64-bit whole
+//   number (10^18 < 2^63); a longer mantissa, even of leading zeros, gives 0.
+// - A power of ten (exponent less fraction digits) within -306..306: 10^-306 still lies
+//   above the smallest normal double (about 2.2e-308) and 10^306 below the largest
+//   (about 1.8e308), so the power itself is always a normal double. Digits times 10^306
+//   can still go beyond the double range; that reads as an infinity, which the store
+//   that follows reports as an overflow.
+// - Exponent digits of at most 324 = 306 + 18: with at most 18 fraction digits, a larger
+//   exponent can never bring the power back within 306. Refusing it while its digits
+//   are read changes no result; it only stops the reading early and keeps it in an int.
 constexpr int maxMantissaDigits = 18;
-constexpr int maxExponentValue = 324;
 constexpr int maxTenPower = 306;
+constexpr int maxExponentValue = maxTenPower + maxMantissaDigits;  // 324
 // A radix answer is a 16-bit pattern read as a signed value.
 constexpr std::uint32_t radixPatternLimit = 0x10000;
 constexpr std::uint32_t radixSignBit = 0x8000;

@@ -42,11 +42,17 @@ struct ScaledDigits {
   int exponent;
 };
 
+// log10(2) = ln 2 / ln 10 = 0.30102999566398119521..., the double nearest it. It only
+// estimates the decimal exponent, which the two comparisons below then correct, so its
+// last digits do not matter.
+constexpr double log10Of2 = 0.30102999566398120;
+
 // The power of ten of the first significant digit of a finite magnitude above zero.
 int decimalExponent(Extended magnitude) {
-  // floor(e2 * log10(2)) is the exponent or one below it.
+  // A magnitude from 2^e2 up to below 2^(e2+1) has a decimal exponent from
+  // floor(e2 * log10(2)) to one above it.
   const int binaryExponent = std::ilogb(magnitude);
-  int exponent = static_cast<int>(std::floor(binaryExponent * 0.30102999566398120));
+  int exponent = static_cast<int>(std::floor(binaryExponent * log10Of2));
   if (magnitude >= tenPower(exponent + 1)) ++exponent;
   if (magnitude < tenPower(exponent)) --exponent;
   return exponent;

@@ -5,6 +5,11 @@
 
 namespace rangestudy {
 
+// The three kinds of the classification. divisionByZero (error 11) is kept but nothing
+// records it: every divisor of the study's arithmetic is a nonzero constant or ln 10,
+// and a logarithm of 0, which the floating-point flags would call a division by zero,
+// counts as an invalid operation (5). It stays so that the classification is whole
+// and a derivation with a divisor that can be 0 has its number ready.
 enum class ArithmeticFailure { invalidOperation, divisionByZero, overflow };
 
 inline constexpr int invalidOperationError = 5;

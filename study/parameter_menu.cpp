@@ -121,6 +121,11 @@ void changeParameter(StudyParameters& parameters, DialogueState& dialogue,
   if (isChosen(bandEntry(), dialogue, services.failures)) {
     changeBandAndFrequency(parameters, services);
   }
+  // Each of entries 2 to 13 is tested on a freshly cleared screen, matched or not: twelve
+  // clears in a row, after entry 1's dialogue too, then a thirteenth. That is the
+  // dialogue's own order of steps, kept one for one. The extra clears cost nothing: they
+  // change only the screen model, which is drawn when a key is next awaited, and the
+  // rerun result that follows starts on a cleared screen anyway.
   for (const ParameterMenuEntry& entry : parameterMenu) {
     if (entry.number == bandMenuEntry) continue;
     services.console.clearScreen();

@@ -15,18 +15,25 @@ void deriveTxPowerDbw(StudyParameters& parameters, RunFailures& failures);
 // less ends the run with error 5.
 void deriveSensitivityDbw(StudyParameters& parameters, RunFailures& failures);
 
-// effectiveTxHeightFt, logRangeMiles and rangeMiles from the record as it stands.
+// effectiveTxHeightFt, logRangeMiles and rangeMiles from the record as it stands, in
+// seven steps; each stored value is one derivation, stored and checked once:
+//   step 1     effectiveTxHeightFt = site elevation + antenna height - terrain elevation
+//   steps 2-5  logRangeMiles = (link budget + height gain - frequency term) / 40
+//   step 6     rangeMiles = 10^logRangeMiles, unrounded (powerOfTen)
+//   step 7     rangeMiles rounded to a tenth of a mile (roundToTenthMile)
+// The typical study gives 300 ft, 1.485146045..., 30.55948638... and 30.6 (stored as
+// 30.60000038146972...).
 void computeRange(StudyParameters& parameters, RunFailures& failures);
 
 // All five derived fields again, in order: power, sensitivity, range.
 void recomputeRange(StudyParameters& parameters, RunFailures& failures);
 
-// Step 6: 10^x in extended precision, a whole exponent giving the power of ten rounded
-// once; an infinite power records an overflow.
+// Step 6 of computeRange: 10^x in extended precision, a whole exponent giving the power of ten
+// rounded once; an infinite power records an overflow.
 Extended powerOfTen(Extended x, RunFailures& failures);
 
-// Step 7: floor(10 (0.05 + range)) / 10 in extended precision, on the stored unrounded
-// range; it cannot fail.
+// Step 7 of computeRange: floor(10 (0.05 + range)) / 10 in extended precision, on the stored
+// unrounded range; it cannot fail.
 Extended roundToTenthMile(float unroundedMiles);
 
 }  // namespace rangestudy
