@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/batch_command.h"
 #include "app/command_line.h"
 #include "app/exit_status.h"
 #include "app/usage_text.h"
@@ -92,9 +93,7 @@ int main(int argc, char** argv) {
     case ProgramMode::version:
       return showText(versionText());
     case ProgramMode::batch:
-      // The batch front end (commandLine.batchFile) starts here; until it is built,
-      // --batch is an argument the program does not take.
-      return refuseArgument("--batch");
+      return runBatchCommand(commandLine.batchFile);
     case ProgramMode::usageError:
       return refuseArgument(commandLine.unexpectedArgument);
   }

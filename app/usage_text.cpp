@@ -35,6 +35,7 @@ std::string printable(std::string_view argument) {
 std::string helpText(std::string_view hardCopyDestination) {
   std::string text =
       "Usage: rangestudy\n"
+      "       rangestudy --batch [FILE]\n"
       "       rangestudy --help | --version\n"
       "\n"
       "Predicts the radio range of a land-mobile radio link for 90% probability of\n"
@@ -50,11 +51,22 @@ std::string helpText(std::string_view hardCopyDestination) {
       ".\n"
       "\n"
       "Options (the program takes no other arguments):\n"
+      "  --batch [FILE]\n"
+      "             compute many studies at once: each row of a CSV file (standard\n"
+      "             input without FILE) is a study, and a CSV of the studies with\n"
+      "             their ranges goes to standard output. The header names the\n"
+      "             columns, in any order: band, name (may be left out),\n"
+      "             tx_power_watts, tx_antenna_gain_db, rx_antenna_gain_db,\n"
+      "             tx_line_loss_db, rx_line_loss_db, noise_degradation_db,\n"
+      "             sinad_sensitivity_uv, tx_antenna_height_ft, rx_antenna_height_ft,\n"
+      "             frequency_mhz, tx_site_elevation_ft, terrain_elevation_ft\n"
       "  --help     show this text and exit\n"
       "  --version  show the version and the licence and exit\n"
       "\n"
       "Exit status: 0 when the dialogue ends normally, the error number (5, 6, 24, 27,\n"
-      "57) when an error ends it, 64 for an argument it does not take.\n"
+      "57) when an error ends it, 64 for an argument it does not take. With --batch:\n"
+      "0 when every row computed, 65 when a row failed or was skipped or the header\n"
+      "is wrong, 66 when FILE cannot be opened, 74 when reading or writing fails.\n"
       "\n"
       "More in the manual: man rangestudy\n";
   return text;
