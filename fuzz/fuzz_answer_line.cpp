@@ -43,54 +43,133 @@ void require(bool condition) {
 
 bool isPrintable(int byte) { return byte >= 0x20 && byte <= 0x7e; }
 
-// The keys the bytes stand for, found by looking ahead from each ESC to the end of its
-// sequence; the end of input counts as the delay running out.
-std::vector<Key> referenceKeys(std::span<const std::uint8_t> bytes, bool lineFeedIsEnter) {
-  const auto at = [&](std::size_t i) { return i < bytes.size() ? int{bytes[i]} : endOfInput; };
-  std::vector<Key> keys;
-  bool afterCarriageReturn = false;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
+bool isContinuation(int byte) { return byte >= 0x80 && byte <= 0xbf; }
+bool isCharacterLead(int byte) { return byte >= 0xc0 && byte <= 0xf7; }
+int continuationsAfter(int lead) { return lead < 0xe0 ? 1 : (lead < 0xf0 ? 2 : 3); }
+
+// The reference's view of the bytes: each scan starts at a byte and returns the index of
+// the first byte it does not consume. The end of input counts as the delay running out.
+class ReferenceScan {
+ public:
+  ReferenceScan(std::span<const std::uint8_t> bytes, bool lineFeedIsEnter)
+      : bytes_(bytes), lineFeedIsEnter_(lineFeedIsEnter) {}
+
+  std::vector<Key> keys() {
+    std::size_t i = 0;
+    while (i < bytes_.size()) i = ground(i);
+    return keys_;
+  }
+
+ private:
+  [[nodiscard]] int at(std::size_t i) const {
+    return i < bytes_.size() ? int{bytes_[i]} : endOfInput;
+  }
+  [[nodiscard]] bool isDelay(std::size_t i) const {
+    return at(i) == delayByte || at(i) == endOfInput;
+  }
+
+  std::size_t ground(std::size_t i) {
     const int byte = at(i);
-    if (byte == delayByte) {
-      ++i;
-      continue;
+    if (byte == delayByte) return i + 1;
+    const bool afterCarriageReturn = afterCarriageReturn_;
+    afterCarriageReturn_ = byte == 0x0d;
+    if (isPrintable(byte)) keys_.push_back({KeyKind::character, static_cast<char>(byte)});
+    if (byte == 0x7f || byte == 0x08) keys_.push_back({KeyKind::backspace});
+    if (byte == 0x0d) keys_.push_back({KeyKind::enter});
+    if (byte == 0x0a && lineFeedIsEnter_ && !afterCarriageReturn) {
+      keys_.push_back({KeyKind::enter});
     }
-    if (byte != escapeByte) {
-      if (isPrintable(byte)) keys.push_back({KeyKind::character, static_cast<char>(byte)});
-      if (byte == 0x7f || byte == 0x08) keys.push_back({KeyKind::backspace});
-      if (byte == 0x0d) keys.push_back({KeyKind::enter});
-      if (byte == 0x0a && lineFeedIsEnter && !afterCarriageReturn) {
-        keys.push_back({KeyKind::enter});
+    if (byte == escapeByte) return afterEscape(i + 1);
+    // An 8-bit introducer is ESC and the byte 0x40 below it.
+    for (const int c1 : {0x9b, 0x8f, 0x90, 0x98, 0x9d, 0x9e, 0x9f}) {
+      if (byte == c1) return introduced(i + 1, byte - 0x40);
+    }
+    if (isCharacterLead(byte)) return character(i);
+    return i + 1;
+  }
+
+  // `i` is the byte after an ESC.
+  std::size_t afterEscape(std::size_t i) {
+    const int introducer = at(i);
+    if (isDelay(i)) {
+      keys_.push_back({KeyKind::escape});
+      return i + 1;
+    }
+    if (introducer == '[' || introducer == 'O' || introducer == ']' || introducer == 'P' ||
+        introducer == '_' || introducer == '^' || introducer == 'X') {
+      return introduced(i + 1, introducer);
+    }
+    if (isPrintable(introducer) || introducer == 0x7f) return i + 1;  // an Alt key
+    if (isCharacterLead(introducer)) return character(i);             // Alt and a character
+    keys_.push_back({KeyKind::escape});
+    return i;  // the byte after the ESC is taken afresh
+  }
+
+  // `i` is the byte after the introducer.
+  std::size_t introduced(std::size_t i, int introducer) {
+    if (introducer == '[' || introducer == 'O') return sequence(i, introducer == '[');
+    return terminalString(i);
+  }
+
+  std::size_t sequence(std::size_t start, bool csi) {
+    std::size_t end = start;
+    while (at(end) >= 0x20 && at(end) <= 0x3f) ++end;
+    const int final = at(end);
+    if (final == 'D' && end == start) keys_.push_back({KeyKind::left});
+    if (final == 'M' && end == start && csi) return mouseReport(end + 1);
+    // A final byte or the delay closes the sequence; any other byte is taken afresh.
+    const bool closed = isDelay(end) || (final >= 0x40 && final <= 0x7e);
+    return closed ? end + 1 : end;
+  }
+
+  // Three bytes of any value; the delay drops the report.
+  std::size_t mouseReport(std::size_t i) {
+    for (int taken = 0; taken < 3; ++taken, ++i) {
+      if (isDelay(i)) return i + 1;
+    }
+    return i;
+  }
+
+  std::size_t terminalString(std::size_t i) {
+    std::size_t length = 0;
+    int awaited = 0;  // continuation bytes of a UTF-8 character in the string
+    for (;; ++i) {
+      if (isDelay(i)) return i + 1;
+      const int byte = at(i);
+      const bool continues = awaited > 0 && isContinuation(byte);
+      if (!continues) {
+        awaited = 0;
+        if (byte == 0x07 || byte == 0x9c) return i + 1;
+        if (byte == escapeByte) {
+          if (isDelay(i + 1) || at(i + 1) == '\\') return i + 2;
+          return i;  // the ESC starts a sequence of its own
+        }
       }
-      afterCarriageReturn = byte == 0x0d;
-      ++i;
-      continue;
-    }
-    // Every byte an escape consumes is no carriage return.
-    afterCarriageReturn = false;
-    const int introducer = at(i + 1);
-    if (introducer == endOfInput || introducer == delayByte) {
-      keys.push_back({KeyKind::escape});
-      i += 2;
-    } else if (introducer == '[' || introducer == 'O') {
-      std::size_t end = i + 2;
-      while (at(end) >= 0x20 && at(end) <= 0x3f) ++end;
-      const int final = at(end);
-      if (final == 'D' && end == i + 2) keys.push_back({KeyKind::left});
-      // A final byte or the delay closes the sequence; any other byte is taken afresh.
-      const bool closed =
-          final == endOfInput || final == delayByte || (final >= 0x40 && final <= 0x7e);
-      i = closed ? end + 1 : end;
-    } else if (isPrintable(introducer) || introducer == 0x7f) {
-      i += 2;  // an Alt key
-    } else {
-      keys.push_back({KeyKind::escape});
-      i += 1;  // the byte after the ESC is taken afresh
+      if (length == rangestudy::longestTerminalString) return i;  // taken as typed
+      ++length;
+      if (continues) {
+        --awaited;
+      } else if (isCharacterLead(byte)) {
+        awaited = continuationsAfter(byte);
+      }
     }
   }
-  return keys;
-}
+
+  // `i` is the lead byte; a byte that is no continuation is taken afresh.
+  std::size_t character(std::size_t i) {
+    std::size_t end = i + 1;
+    for (int awaited = continuationsAfter(at(i)); awaited > 0 && isContinuation(at(end));
+         --awaited) {
+      ++end;
+    }
+    return end;
+  }
+
+  std::span<const std::uint8_t> bytes_;
+  bool lineFeedIsEnter_;
+  bool afterCarriageReturn_ = false;
+  std::vector<Key> keys_;
+};
 
 // The answer lines the keys make; the line still open at the end comes last.
 std::vector<std::string> referenceLines(const std::vector<Key>& keys) {
@@ -262,7 +341,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkCells(screen);
   require(inputEnded != lastEnter);
 
-  std::vector<std::string> expected = referenceLines(referenceKeys(bytes, lineFeedIsEnter));
+  std::vector<std::string> expected = referenceLines(ReferenceScan(bytes, lineFeedIsEnter).keys());
   if (!lastEnter) expected.pop_back();  // the line cut off by the end of input
   require(lines == expected);
   return 0;

@@ -1,15 +1,19 @@
 // Input no person types: the end of the input in the middle of an answer, a burst of
 // random bytes and key sequences of every kind (broken, overlong, a CSI of 10,000
-// parameter bytes, lone Escs), and a megabyte without a line end. Nothing but printable
+// parameter bytes, lone Escs, terminal reports, characters beyond ASCII), terminal
+// reports at every question, and a megabyte without a line end. Nothing but printable
 // characters reaches the screen, no sequence leaks into the answer, the line holds at
 // most 255 characters, and the dialogue goes on with the next answer.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "console/key_decoder.h"
 #include "pty_session.h"
 #include "study_screens.h"
 
@@ -62,9 +66,37 @@ class Burst {
   void controls(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) bytes_ += ignoredControl();
   }
-  // Bytes above 126 (DEL, which is Backspace, left out).
+  // Bytes above 126 that are ignored on their own: C1 codes that introduce nothing,
+  // continuation bytes without a lead byte, bytes no UTF-8 character has.
   void highBytes(std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) bytes_ += static_cast<char>(between(0x80, 0xff));
+    static constexpr std::string_view loneBytes =
+        "\x80\x84\x85\x8e\x91\x97\x99\x9a\x9c\xa0\xa9\xbf\xf8\xfb\xfe\xff";
+    for (std::size_t i = 0; i < count; ++i)
+      bytes_ += loneBytes[static_cast<std::size_t>(between(0, loneBytes.size() - 1))];
+  }
+  // A UTF-8 character of two to four bytes (continuation bytes 0x80-0xBF, so 0x9B and
+  // the other C1 introducers among them too): one ignored key.
+  void character() {
+    const int length = between(2, 4);
+    static constexpr std::array<int, 3> leads = {0xc2, 0xe2, 0xf0};
+    bytes_ += static_cast<char>(leads[static_cast<std::size_t>(length - 2)] + between(0, 7));
+    for (int i = 1; i < length; ++i) bytes_ += static_cast<char>(between(0x80, 0xbf));
+  }
+  // A report a terminal sends: a mouse report, or a string of printable bytes in one of
+  // its 7-bit or 8-bit forms, ended by BEL or ST.
+  void terminalReport() {
+    if (between(0, 3) == 0) {
+      bytes_ += "\x1b[M";
+      for (int i = 0; i < 3; ++i) bytes_ += static_cast<char>(between(0, 0xff));
+      return;
+    }
+    static constexpr std::array<std::string_view, 10> introducers = {
+        "\x1b]", "\x1bP", "\x1b_", "\x1b^", "\x1bX", "\x9d", "\x90", "\x9f", "\x9e", "\x98"};
+    bytes_ += introducers[static_cast<std::size_t>(between(0, introducers.size() - 1))];
+    const int length = between(0, 40);
+    for (int i = 0; i < length; ++i) bytes_ += static_cast<char>(between(32, 126));
+    static constexpr std::array<std::string_view, 3> terminators = {"\a", "\x1b\\", "\x9c"};
+    bytes_ += terminators[static_cast<std::size_t>(between(0, terminators.size() - 1))];
   }
   void backspace() {
     bytes_ += between(0, 1) == 0 ? '\x7f' : '\b';
@@ -85,7 +117,7 @@ class Burst {
     char c;
     do {
       c = static_cast<char>(between(32, 127));
-    } while (c == '[' || c == 'O');
+    } while (std::string_view("[O]P_^X").find(c) != std::string_view::npos);
     bytes_ += escape;
     bytes_ += c;
   }
@@ -119,7 +151,7 @@ class Burst {
   }
   // One piece of a random kind.
   void randomPiece() {
-    switch (between(0, 9)) {
+    switch (between(0, 11)) {
       case 0:
       case 1:
         text(static_cast<std::size_t>(between(1, 12)));
@@ -145,6 +177,12 @@ class Burst {
       case 8:
         loneEscape();
         break;
+      case 9:
+        character();
+        break;
+      case 10:
+        terminalReport();
+        break;
       default:
         text(static_cast<std::size_t>(between(1, 40)));
     }
@@ -155,6 +193,7 @@ class Burst {
 
  private:
   int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  int between(int low, std::size_t high) { return between(low, static_cast<int>(high)); }
   char ignoredControl() {
     char c;
     do {
@@ -201,6 +240,39 @@ TEST(RandomBurst, LeavesOnlyItsCharactersInTheAnswerAndTheNextAnswerIsTaken) {
   answer(session, "100");  // the typical study's range shows that the power was 100 W
   EXPECT_TRUE(finishTypicalStudy(session, 1));
   EXPECT_TRUE(onlyTextAndSequences(session.output()));
+}
+
+// Reports a terminal sends (typed, or answering a query that something else sent), one
+// or more at each numeric question before its answer, and characters beyond ASCII: each
+// is consumed whole, so the answers and the range are those of the typical study. The
+// last one is a string that never ends: past its length limit the keys count again.
+TEST(TerminalReports, BeforeEachAnswerLeaveTheTypicalResult) {
+  const std::array<std::string, 12> reports = {
+      "\x1b[M !!",                            // X10 mouse report
+      "\x1b[M\xff\x1b\r",                     // one of bytes no key has
+      "\x1b]11;rgb:0000/0000/0000\a",         // OSC colour reply, BEL
+      "\x1b]10;rgb:ffff/ffff/ffff\x1b\\",     // OSC, ST
+      "\x1bP1$r0m\x1b\\\x1b_Gi=1;OK\x1b\\",   // DCS and APC
+      "\x1b^private\x1b\\\x1bXstring\x1b\\",  // PM and SOS
+      "\x9b"
+      "5;1R\x9b"
+      "1;5D",  // 8-bit CSI: a cursor report, a key
+      "\x9d"
+      "0;title\x9c\x90"
+      "1$r0m\x9c",                                        // 8-bit OSC and DCS, 8-bit ST
+      "\xc3\xa9\xe2\x9b\x84\xc2\x9d\xf0\x9f\x98\x80",     // UTF-8 whose bytes look like C1
+      "\x1b]0;\xe5\x9c\x9f\a",                            // a title holding 0x9C in UTF-8
+      "\x1b[<0;12;5M\x1b[<0;12;5m",                       // SGR mouse reports
+      "\x1b]" + std::string(longestTerminalString, 'x'),  // never ended
+  };
+  PtySession session(programUnderTest, {24, 80});
+  ASSERT_TRUE(reachPowerQuestion(session));
+  for (std::size_t i = 0; i < typicalAnswers.size(); ++i) {
+    ASSERT_TRUE(showsPrompt(session, 0, numericPrompts[i]));
+    session.type(reports[i] + typicalAnswers[i] + "\r");
+  }
+  ASSERT_TRUE(showsPrompt(session, 7, hardCopyPrompt));
+  EXPECT_TRUE(screenIs(session.screen(), typicalFirstResultScreen));
 }
 
 // A megabyte pasted into the study name: the line keeps its first 255 characters, the

@@ -15,9 +15,11 @@ struct DecodeCase {
   std::string bytes;
   std::string keys;  // c = the character, B Backspace, L Left, E Esc, N Enter
   bool lineFeedIsEnter = false;
+  ByteOrigin origin = ByteOrigin::raw;  // of every byte
 };
 
-std::string decode(const std::string& bytes, bool lineFeedIsEnter) {
+std::string decode(const std::string& bytes, bool lineFeedIsEnter,
+                   ByteOrigin origin = ByteOrigin::raw) {
   KeyDecoder decoder(lineFeedIsEnter);
   std::string keys;
   auto drain = [&] {
@@ -46,7 +48,7 @@ std::string decode(const std::string& bytes, bool lineFeedIsEnter) {
     if (c == '~') {
       decoder.expireDelay();
     } else {
-      decoder.feed(static_cast<unsigned char>(c));
+      decoder.feed(static_cast<unsigned char>(c), origin);
     }
     drain();
   }
@@ -57,7 +59,7 @@ class KeyDecoding : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(KeyDecoding, GivesTheKeys) {
   const DecodeCase& c = GetParam();
-  EXPECT_EQ(decode(c.bytes, c.lineFeedIsEnter), c.keys) << c.name;
+  EXPECT_EQ(decode(c.bytes, c.lineFeedIsEnter, c.origin), c.keys) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,7 +90,85 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"control code ends a sequence unfinished", "\x1b[12\r", "N"},
         DecodeCase{"ESC inside a CSI starts a new sequence", "\x1b[1\x1b[D", "L"},
         DecodeCase{"sequence bytes never become characters", "\x1b[?1;2c\x1b[>0;1;2c", ""},
-        DecodeCase{"typing resumes after a sequence", "a\x1b[Cb\x1b[Dc", "'a'bL'c"}),
+        DecodeCase{"typing resumes after a sequence", "a\x1b[Cb\x1b[Dc", "'a'bL'c"},
+        // Line feeds the terminal's line discipline made from Enter, typed ahead.
+        DecodeCase{"translated line feed is Enter", "a\nb\n", "'aN'bN", false,
+                   ByteOrigin::translated},
+        DecodeCase{"translated CR LF is one Enter", "a\r\n\n", "'aNN", false,
+                   ByteOrigin::translated},
+        // Terminal reports: consumed whole, whatever their bytes.
+        DecodeCase{"X10 mouse report", "\x1b[M !!5", "'5"},
+        DecodeCase{"mouse report of any bytes",
+                   "\x1b[M\x1b\r\xff"
+                   "5",
+                   "'5"},
+        DecodeCase{"mouse report cut short", "\x1b[M ~5", "'5"},
+        DecodeCase{"SGR mouse report is a CSI", "\x1b[<0;12;5M5", "'5"},
+        DecodeCase{"OSC ended by BEL", "\x1b]11;rgb:ffff/0000/0000\a5", "'5"},
+        DecodeCase{"OSC ended by ST", "\x1b]10;rgb:0/0/0\x1b\\5", "'5"},
+        DecodeCase{"DCS, APC, PM, SOS ended by ST",
+                   "\x1bP1$r0m\x1b\\\x1b_Gi=1;OK\x1b\\\x1b^pm\x1b\\\x1bXsos\x1b\\5", "'5"},
+        DecodeCase{"string ended by the ESC of a sequence", "\x1b]0;abc\x1b[D", "L"},
+        DecodeCase{"string ESC cut short is no Esc", "\x1b]0;abc\x1b~5", "'5"},
+        DecodeCase{"string cut short by the delay", "\x1b]0;abc~5", "'5"},
+        DecodeCase{"string holding UTF-8 with a 0x9C byte",
+                   "\x1b]0;\xe5\x9c\x9f"
+                   "ab\a5",
+                   "'5"},
+        DecodeCase{"string of the longest length",
+                   "\x1b]" + std::string(longestTerminalString - 1, 'a') + "56", "'6"},
+        DecodeCase{"string beyond the longest length",
+                   "\x1b]" + std::string(longestTerminalString, 'a') + "56", "'5'6"},
+        // 8-bit introducers.
+        DecodeCase{"8-bit CSI and SS3 left arrow",
+                   "\x9b"
+                   "D\x8f"
+                   "D",
+                   "LL"},
+        DecodeCase{"8-bit CSI ignored",
+                   "\x9b"
+                   "1;5D\x9b"
+                   "3A5",
+                   "'5"},
+        DecodeCase{"8-bit OSC and 8-bit ST",
+                   "\x9d"
+                   "0;title\x9c"
+                   "5",
+                   "'5"},
+        DecodeCase{"8-bit DCS, APC, PM, SOS",
+                   "\x90"
+                   "a\x9c\x9f"
+                   "b\x9c\x9e"
+                   "c\a\x98"
+                   "d\x9c"
+                   "5",
+                   "'5"},
+        DecodeCase{"other C1 codes and stray continuations ignored",
+                   "\x85\x9c\xa0\xbf\xf8\xfe"
+                   "5",
+                   "'5"},
+        // Characters beyond ASCII, typed: one ignored key each, never a C1 introducer.
+        DecodeCase{"UTF-8 characters ignored",
+                   "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"
+                   "b",
+                   "'a'b"},
+        DecodeCase{"UTF-8 continuation 0x9B is no CSI",
+                   "\xe2\x9b\x84"
+                   "5",
+                   "'5"},
+        DecodeCase{"UTF-8 continuation 0x9D is no OSC",
+                   "\xc2\x9d"
+                   "5",
+                   "'5"},
+        DecodeCase{"broken-off UTF-8 character",
+                   "\xe2\x82"
+                   "5\xc3\r",
+                   "'5N"},
+        DecodeCase{"Alt and a UTF-8 character",
+                   "\x1b\xc3\xa9"
+                   "5",
+                   "'5"},
+        DecodeCase{"Esc then a C1 code", "\x1b\x85", "E"}),
     [](const ::testing::TestParamInfo<DecodeCase>& info) {
       std::string name = info.param.name;
       for (char& c : name) {
@@ -105,6 +185,10 @@ TEST(KeyDecoder, AwaitsMoreOnlyInsideASequence) {
   decoder.feed('[');
   EXPECT_TRUE(decoder.awaitingMore());
   decoder.feed('D');
+  EXPECT_FALSE(decoder.awaitingMore());
+  decoder.feed(0x9d);  // a terminal string
+  EXPECT_TRUE(decoder.awaitingMore());
+  decoder.feed(0x07);
   EXPECT_FALSE(decoder.awaitingMore());
   decoder.expireDelay();  // nothing pending: no key
   ASSERT_EQ(decoder.takeKey(), (Key{KeyKind::left, 0}));
