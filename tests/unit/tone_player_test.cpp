@@ -32,7 +32,10 @@ class RecordingOutput : public ToneOutput {
 
 const auto toneLength = ToneQueue::tickStart(toneTicks);
 
-TEST(TonePlayer, TonesSoundBackToBackAndTheWaitOutlastsThem) {
+// On a real thread and clock only the order and the count of the tones are certain; when
+// each one starts, and that one follows the other without a gap, is the tone queue's to
+// decide and is proven there on a clock of the test's own.
+TEST(TonePlayer, StartsEveryToneInOrderAndTheWaitOutlastsThem) {
   RecordingOutput output;
   TonePlayer player(output);
   const auto before = Clock::now();
@@ -42,12 +45,16 @@ TEST(TonePlayer, TonesSoundBackToBackAndTheWaitOutlastsThem) {
   const auto after = Clock::now();
   std::lock_guard lock(output.mutex);
   ASSERT_EQ(output.starts.size(), 2u);
+  EXPECT_LE(before, output.starts[0]);
+  EXPECT_LE(output.starts[0], output.starts[1]);
+  EXPECT_LE(output.starts[1], after);
+  // However late the timer, the wait ends only once both tones have had their time.
   EXPECT_GE(after - before, 2 * toneLength);
-  EXPECT_GE(output.starts[1] - output.starts[0], toneLength - std::chrono::milliseconds(2));
-  // The speaker is given what is left of the tone when it starts: its whole length of
-  // 247 ms, or a little less when the timer wakes late.
-  EXPECT_LE(output.lengths[0], std::chrono::milliseconds(247));
-  EXPECT_GT(output.lengths[0], std::chrono::milliseconds(0));
+  // Each tone is given at most its whole length of 247 ms: less when the timer is late.
+  for (const auto length : output.lengths) {
+    EXPECT_LE(length, std::chrono::milliseconds(247));
+    EXPECT_GT(length, std::chrono::milliseconds(0));
+  }
 }
 
 TEST(TonePlayer, DestroyingItWithTonesQueuedDoesNotWaitForThem) {
