@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/answer_screens.h"
+#include "support/dialogue_texts.h"
 #include "support/fake_printer_port.h"
 #include "support/screen_snapshot.h"
 #include "support/scripted_terminal.h"
@@ -14,7 +15,9 @@ namespace rangestudy {
 namespace {
 
 using testing::answerKeys;
+using testing::bandPrompt;
 using testing::CountingBeeper;
+using testing::gatePrompt;
 using testing::RecordingPrinterPort;
 using testing::rowText;
 using testing::ScriptedTerminal;
@@ -63,10 +66,26 @@ TEST_F(DriverTest, HardCopyAndARerunPrintTwoReportsInARow) {
 }
 
 TEST_F(DriverTest, GateRepeatsOnlyForAnExactExclamationMark) {
-  terminal.type("!\r !\r! \r");
-  terminal.type("9\r");  // the band question, rejected; then the input ends
-  EXPECT_EQ(run(), 0);
-  EXPECT_EQ(terminal.restores, 1);
+  // The input ends at the question that follows the last answer; the last frame shows it.
+  struct Case {
+    const char* keys;
+    int promptRow;            // the row of the question the run ended at
+    std::string_view prompt;  // that question
+  };
+  const Case cases[] = {
+      {"!\r", 21, gatePrompt},         // asked again below
+      {"!\r !\r", 22, gatePrompt},     // leading blanks do not count
+      {"!\r !\r! \r", 7, bandPrompt},  // a trailing blank does: the band list
+      {"!!\r", 7, bandPrompt},         // nor does anything but the one mark
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ScriptedTerminal caseTerminal;
+    caseTerminal.type(c.keys);
+    EXPECT_EQ(runRangeStudy(caseTerminal, beeper, port), 0);
+    EXPECT_EQ(rowText(caseTerminal.lastFrame, c.promptRow), std::string(c.prompt) + "?");
+    EXPECT_EQ(caseTerminal.lastFrame.cursorRow(), c.promptRow);
+  }
 }
 
 TEST_F(DriverTest, ErrorLineStandsBelowTheFailingAnswer) {
