@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/answer_screens.h"
+#include "support/run_ending.h"
 #include "support/study_examples.h"
 #include "support/study_harness.h"
 
@@ -35,12 +36,7 @@ class InitialDataEntry : public ::testing::Test, protected testing::StudyHarness
   // Runs the entry with the given answers; the error of a failed run, if any.
   std::optional<RunEnded> enter(const std::vector<std::string>& answers) {
     terminal.type(answerKeys(answers));
-    try {
-      enterInitialData(parameters, dialogue, services);
-    } catch (const RunEnded& ended) {
-      return ended;
-    }
-    return std::nullopt;
+    return testing::endingOf([&] { enterInitialData(parameters, dialogue, services); });
   }
 
   StudyParameters parameters;
@@ -200,13 +196,10 @@ TEST_F(InitialDataEntry, NumberBeyondTheSingleRangeEndsTheRunAtEveryQuestion) {
     answers.push_back("1E39");
     answers.push_back("7");
     caseRun.terminal.type(answerKeys(answers));
-    try {
-      enterInitialData(caseParameters, caseDialogue, caseRun.services);
-      FAIL() << "question " << question + 1 << ": no failure";
-    } catch (const RunEnded& ended) {
-      EXPECT_EQ(ended.errorNumber, overflowError);
-      EXPECT_EQ(ended.location, checkPlace::numericAnswerStoreBase + 1 + int(question));
-    }
+    EXPECT_TRUE(testing::endsTheRun(
+        [&] { enterInitialData(caseParameters, caseDialogue, caseRun.services); }, overflowError,
+        checkPlace::numericAnswerStoreBase + 1 + int(question)))
+        << "question " << question + 1;
     const ScreenLines screen = screenLines(caseRun.console.screen());
     EXPECT_EQ(screen[0], std::string(initialQuestions[question].prompt) + "? 1E39");
     EXPECT_EQ(screen[1], "");

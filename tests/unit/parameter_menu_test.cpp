@@ -8,6 +8,7 @@
 
 #include "study/check_places.h"
 #include "support/answer_screens.h"
+#include "support/run_ending.h"
 #include "support/study_examples.h"
 #include "support/study_harness.h"
 
@@ -74,12 +75,7 @@ class ParameterMenu : public ::testing::Test, protected testing::StudyHarness {
   // Runs the menu with the given answers; the error of a failed run, if any.
   std::optional<RunEnded> change(const std::vector<std::string>& answers) {
     for (const std::string& answer : answers) terminal.type(answer + "\r");
-    try {
-      changeParameter(parameters, dialogue, services);
-    } catch (const RunEnded& ended) {
-      return ended;
-    }
-    return std::nullopt;
+    return testing::endingOf([&] { changeParameter(parameters, dialogue, services); });
   }
 
   StudyParameters parameters = firstWorkedExample();
@@ -251,13 +247,9 @@ TEST_F(ParameterMenu, NumberBeyondTheSingleRangeEndsTheRunAfterItsAnswer) {
     testing::StudyHarness caseRun;
     StudyParameters caseParameters = firstWorkedExample();
     for (const std::string& answer : c.answers) caseRun.terminal.type(answer + "\r");
-    try {
-      changeParameter(caseParameters, dialogue, caseRun.services);
-      FAIL() << c.location << ": no failure";
-    } catch (const RunEnded& ended) {
-      EXPECT_EQ(ended.errorNumber, overflowError);
-      EXPECT_EQ(ended.location, c.location);
-    }
+    EXPECT_TRUE(
+        testing::endsTheRun([&] { changeParameter(caseParameters, dialogue, caseRun.services); },
+                            overflowError, c.location));
     // The error line stands right below the answer, before any clear.
     const ScreenLines screen = screenLines(caseRun.console.screen());
     const ScreenLines& answered = caseRun.terminal.screens.back();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "study/check_places.h"
+#include "support/run_ending.h"
 #include "support/study_examples.h"
 #include "support/study_harness.h"
 
@@ -124,13 +125,9 @@ TEST_F(PrintedReport, PrinterFaultCarriesThePlaceOfThePrintCall) {
     ASSERT_NE(at, std::string::npos) << c.what;
     caseRun.port.failFromByte = at + 1;
     caseRun.port.failure = c.status;
-    try {
-      printReport(parameters, answers, caseRun.services);
-      FAIL() << c.what << ": no failure";
-    } catch (const RunEnded& ended) {
-      EXPECT_EQ(ended.errorNumber, c.errorNumber) << c.what;
-      EXPECT_EQ(ended.location, c.location) << c.what;
-    }
+    EXPECT_TRUE(testing::endsTheRun([&] { printReport(parameters, answers, caseRun.services); },
+                                    c.errorNumber, c.location))
+        << c.what;
     EXPECT_EQ(caseRun.port.printedBytes, full.substr(0, at)) << c.what;
   }
 }

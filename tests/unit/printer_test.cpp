@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/fake_printer_port.h"
+#include "support/run_ending.h"
 
 namespace rangestudy {
 namespace {
@@ -74,13 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PrinterTest, FaultAfterAByteStopsAtOnceWithTheCallsLocation) {
   port.failFromByte = 3;
   port.failure.deviceFault = true;
-  try {
-    printer.printText("abcdef", 42);
-    FAIL() << "no fault reported";
-  } catch (const Fault& fault) {
-    EXPECT_EQ(fault.errorNumber, 57);
-    EXPECT_EQ(fault.location, 42);
-  }
+  EXPECT_TRUE(testing::endsTheRun<Fault>([&] { printer.printText("abcdef", 42); }, 57, 42));
   EXPECT_EQ(port.sentBytes, "abc");
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "study/check_places.h"
+#include "support/run_ending.h"
 #include "support/study_examples.h"
 #include "support/study_harness.h"
 
@@ -164,13 +165,8 @@ TEST_F(RangeComputation, EffectiveHeightAtTheLargestSingle) {
   recomputeRange(p, failures);
   EXPECT_EQ(p.effectiveTxHeightFt, FLT_MAX);
   p.txAntennaHeightFt = std::ldexp(1.0f, 103);
-  try {
-    computeRange(p, failures);
-    FAIL() << "no overflow";
-  } catch (const RunEnded& ended) {
-    EXPECT_EQ(ended.errorNumber, overflowError);
-    EXPECT_EQ(ended.location, checkPlace::effectiveHeightStore);
-  }
+  EXPECT_TRUE(testing::endsTheRun([&] { computeRange(p, failures); }, overflowError,
+                                  checkPlace::effectiveHeightStore));
 }
 
 // Which derivation fails, with which number at which place, and what was stored
@@ -195,13 +191,8 @@ TEST_P(FailureTable, EndsTheRunAtTheDerivationsStore) {
   // Mark the derived fields so that a store shows.
   p.txPowerDbw = p.sensitivityDbw = p.effectiveTxHeightFt = p.logRangeMiles = p.rangeMiles = -7;
   c.change(p);
-  try {
-    c.operation(p, failures);
-    FAIL() << c.what << ": no failure";
-  } catch (const RunEnded& ended) {
-    EXPECT_EQ(ended.errorNumber, c.errorNumber) << c.what;
-    EXPECT_EQ(ended.location, c.location) << c.what;
-  }
+  EXPECT_TRUE(testing::endsTheRun([&] { c.operation(p, failures); }, c.errorNumber, c.location))
+      << c.what;
   c.storedBefore(p);
   // The error line stands below one empty line.
   EXPECT_EQ(std::string(console.screen().row(1)).substr(0, 5), "Error") << c.what;

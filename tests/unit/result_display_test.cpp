@@ -9,6 +9,7 @@
 
 #include "console/number_form.h"
 #include "study/check_places.h"
+#include "support/run_ending.h"
 #include "support/screen_snapshot.h"
 #include "support/study_harness.h"
 
@@ -110,13 +111,8 @@ TEST(ResultDisplayBeep, SoundsBeforeTheRangeLine) {
 
 TEST_F(ResultDisplay, RangeWithoutDisplayFormEndsTheRunAfterItsLine) {
   parameters.rangeMiles = std::numeric_limits<float>::infinity();
-  try {
-    showRerunResult(parameters, services);
-    FAIL() << "no failure";
-  } catch (const RunEnded& ended) {
-    EXPECT_EQ(ended.errorNumber, overflowError);
-    EXPECT_EQ(ended.location, checkPlace::rerunResultLine);
-  }
+  EXPECT_TRUE(testing::endsTheRun([&] { showRerunResult(parameters, services); }, overflowError,
+                                  checkPlace::rerunResultLine));
 }
 
 }  // namespace

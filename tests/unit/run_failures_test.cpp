@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "support/run_ending.h"
 #include "support/screen_snapshot.h"
 #include "support/study_harness.h"
 
@@ -19,13 +20,7 @@ class RunFailuresTest : public ::testing::Test, protected testing::StudyHarness 
 
 TEST_F(RunFailuresTest, ErrorLineFollowsTheCurrentLineAndClosesTheConsole) {
   console.writeText("partial");
-  try {
-    failures.failRun(5, 230);
-    FAIL();
-  } catch (const RunEnded& ended) {
-    EXPECT_EQ(ended.errorNumber, 5);
-    EXPECT_EQ(ended.location, 230);
-  }
+  EXPECT_TRUE(testing::endsTheRun([&] { failures.failRun(5, 230); }, 5, 230));
   EXPECT_EQ(std::string(console.screen().row(1)).substr(0, 22), "Error 5  at pgm-ctr: 2");
   EXPECT_EQ(rowText(console.screen(), 1) + " ", "Error 5  at pgm-ctr: 230 ");
   EXPECT_EQ(console.screen().cursorColumn(), 25);  // the trailing blank, no line end
