@@ -26,30 +26,47 @@ std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); 
 
 class RangeComputation : public ::testing::Test, protected testing::StudyHarness {};
 
-TEST_F(RangeComputation, FirstWorkedExampleToTheBit) {
-  StudyParameters p = firstWorkedExample();
+// A worked example and every value the computation derives from it, to the bit.
+struct WorkedExample {
+  const char* title;
+  StudyParameters (*entered)();
+  float txPowerDbw;
+  float sensitivityDbw;
+  float effectiveTxHeightFt;
+  float logRangeMiles;
+  float unroundedRangeMiles;  // the power of ten, before the rounding to a tenth
+  float rangeMiles;
+};
+
+void PrintTo(const WorkedExample& c, std::ostream* out) { *out << c.title; }
+
+class WorkedExamples : public RangeComputation,
+                       public ::testing::WithParamInterface<WorkedExample> {};
+
+TEST_P(WorkedExamples, GiveEveryDerivedValueToTheBit) {
+  const WorkedExample& c = GetParam();
+  StudyParameters p = c.entered();
   recomputeRange(p, failures);
-  EXPECT_EQ(p.txPowerDbw, 20.0f);
-  EXPECT_EQ(p.sensitivityDbw, -146.107025146484375f);
-  EXPECT_EQ(p.effectiveTxHeightFt, 300.0f);
-  EXPECT_EQ(p.logRangeMiles, 1.485146045684814453125f);
-  EXPECT_EQ(p.rangeMiles, 30.6000003814697265625f);
-  EXPECT_EQ(bitsOf(p.rangeMiles), bitsOf(30.6f));
-  // The unrounded range of step 6.
-  EXPECT_EQ(storeSingle(powerOfTen(p.logRangeMiles, failures), failures), 30.55948638916015625f);
+  EXPECT_EQ(bitsOf(p.txPowerDbw), bitsOf(c.txPowerDbw)) << p.txPowerDbw;
+  EXPECT_EQ(bitsOf(p.sensitivityDbw), bitsOf(c.sensitivityDbw)) << p.sensitivityDbw;
+  EXPECT_EQ(bitsOf(p.effectiveTxHeightFt), bitsOf(c.effectiveTxHeightFt)) << p.effectiveTxHeightFt;
+  EXPECT_EQ(bitsOf(p.logRangeMiles), bitsOf(c.logRangeMiles)) << p.logRangeMiles;
+  EXPECT_EQ(bitsOf(storeSingle(powerOfTen(p.logRangeMiles, failures), failures)),
+            bitsOf(c.unroundedRangeMiles));
+  EXPECT_EQ(bitsOf(p.rangeMiles), bitsOf(c.rangeMiles)) << p.rangeMiles;
   EXPECT_EQ(failures.pendingFailure(), 0);
 }
 
-TEST_F(RangeComputation, SecondWorkedExampleToTheBit) {
-  StudyParameters p = secondWorkedExample();
-  recomputeRange(p, failures);
-  EXPECT_EQ(p.txPowerDbw, 15.44068050384521484375f);
-  EXPECT_EQ(p.sensitivityDbw, -143.0089874267578125f);
-  EXPECT_EQ(p.effectiveTxHeightFt, 350.0f);
-  EXPECT_EQ(p.logRangeMiles, 0.932386577129364013671875f);
-  EXPECT_EQ(storeSingle(powerOfTen(p.logRangeMiles, failures), failures), 8.55828189849853515625f);
-  EXPECT_EQ(p.rangeMiles, 8.6000003814697265625f);
-}
+INSTANTIATE_TEST_SUITE_P(
+    , WorkedExamples,
+    ::testing::Values(
+        // 30.6 miles: the single nearest to 30.6.
+        WorkedExample{"First", testing::firstWorkedExample, 20.0f, -146.107025146484375f, 300.0f,
+                      1.485146045684814453125f, 30.55948638916015625f, 30.6000003814697265625f},
+        WorkedExample{"Second", testing::secondWorkedExample, 15.44068050384521484375f,
+                      -143.0089874267578125f, 350.0f, 0.932386577129364013671875f,
+                      8.55828189849853515625f, 8.6000003814697265625f}),
+    [](const ::testing::TestParamInfo<WorkedExample>& info) { return info.param.title; });
 
 TEST_F(RangeComputation, PowerAndSensitivityLevels) {
   struct Case {
