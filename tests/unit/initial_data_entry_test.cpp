@@ -162,30 +162,6 @@ TEST_F(InitialDataEntry, NameQuestion) {
   }
 }
 
-TEST_F(InitialDataEntry, PowerOfZeroEndsTheRunRightAfterItsAnswer) {
-  const std::optional<RunEnded> ended = enter(concat({"2", "n", "0"}, typicalAnswers));
-  ASSERT_TRUE(ended.has_value());
-  EXPECT_EQ(ended->errorNumber, invalidOperationError);
-  EXPECT_EQ(ended->location, checkPlace::txPowerDbwStore);
-  EXPECT_EQ(screenLines(console.screen()),
-            screenOf({"What is the power output of the transmitter in watts:? 0", "",
-                      "Error 5  at pgm-ctr: 210"}));
-  EXPECT_EQ(terminal.screens.size(), 3u);  // the gain question was never asked
-}
-
-TEST_F(InitialDataEntry, SensitivityOfZeroEndsTheRunRightAfterItsAnswer) {
-  std::vector<std::string> values = typicalAnswers;
-  values[6] = "0";
-  const std::optional<RunEnded> ended = enter(concat({"2", "n"}, values));
-  ASSERT_TRUE(ended.has_value());
-  EXPECT_EQ(ended->errorNumber, invalidOperationError);
-  EXPECT_EQ(ended->location, checkPlace::sensitivityDbwStore);
-  EXPECT_EQ(screenLines(console.screen()),
-            screenOf({"What is the EIA SINAD sensitivity of the receiver in microvolts:? 0", "",
-                      "Error 5  at pgm-ctr: 220"}));
-  EXPECT_EQ(parameters.txPowerDbw, 20.0f);
-}
-
 TEST_F(InitialDataEntry, NumberBeyondTheSingleRangeEndsTheRunAtEveryQuestion) {
   for (std::size_t question = 0; question < initialQuestions.size(); ++question) {
     testing::StudyHarness caseRun;
@@ -208,25 +184,81 @@ TEST_F(InitialDataEntry, NumberBeyondTheSingleRangeEndsTheRunAtEveryQuestion) {
   }
 }
 
-TEST_F(InitialDataEntry, BandAnswerBeyondTheSingleRangeEndsTheRunBeforeTheClear) {
-  const std::optional<RunEnded> ended = enter({"1E39", "1"});
-  ASSERT_TRUE(ended.has_value());
-  EXPECT_EQ(ended->errorNumber, overflowError);
-  EXPECT_EQ(ended->location, checkPlace::bandAnswerStore);
-  ScreenLines expected = bandList;
-  expected.push_back(bandPrompt + "1E39");
-  expected.push_back("");
-  expected.push_back("Error 6  at pgm-ctr: 110");
-  EXPECT_EQ(screenLines(console.screen()), screenOf(expected));
+// An answer that ends the run: the error line right below it, no question after it.
+struct EndingAnswer {
+  const char* title;
+  std::vector<std::string> answers;
+  int errorNumber;
+  int location;
+  ScreenLines rowsAbove;     // the screen above the empty line and the error line
+  std::size_t answersTaken;  // the answers entered, the last being the one that fails
+};
+
+void PrintTo(const EndingAnswer& c, std::ostream* out) { *out << c.title; }
+
+std::vector<std::string> typicalAnswersWith(std::size_t question, const std::string& answer) {
+  std::vector<std::string> answers = typicalAnswers;
+  answers[question] = answer;
+  return answers;
 }
 
-TEST_F(InitialDataEntry, AnswerBeyondTheDoubleRangeIsAnOverflowToo) {
-  std::vector<std::string> values = typicalAnswers;
-  values[1] = "999999999999999999E306";
-  const std::optional<RunEnded> ended = enter(concat({"1", "n"}, values));
+class EndingAnswers : public InitialDataEntry,
+                      public ::testing::WithParamInterface<EndingAnswer> {};
+
+TEST_P(EndingAnswers, EndTheRunRightAfterTheAnswer) {
+  const EndingAnswer& c = GetParam();
+  const std::optional<RunEnded> ended = enter(c.answers);
   ASSERT_TRUE(ended.has_value());
-  EXPECT_EQ(ended->errorNumber, overflowError);
-  EXPECT_EQ(ended->location, checkPlace::numericAnswerStoreBase + 2);
+  EXPECT_EQ(ended->errorNumber, c.errorNumber);
+  EXPECT_EQ(ended->location, c.location);
+  ScreenLines expected = c.rowsAbove;
+  expected.emplace_back("");
+  expected.push_back("Error " + std::to_string(c.errorNumber) +
+                     "  at pgm-ctr: " + std::to_string(c.location));
+  EXPECT_EQ(screenLines(console.screen()), screenOf(expected));
+  EXPECT_EQ(terminal.screens.size(), c.answersTaken);
+}
+
+ScreenLines bandListWith(const std::string& answer) {
+  ScreenLines lines = bandList;
+  lines.push_back(bandPrompt + answer);
+  return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , EndingAnswers,
+    ::testing::Values(
+        EndingAnswer{"PowerOfZero",
+                     concat({"2", "n", "0"}, typicalAnswers),
+                     invalidOperationError,
+                     checkPlace::txPowerDbwStore,
+                     {"What is the power output of the transmitter in watts:? 0"},
+                     3},
+        EndingAnswer{"SensitivityOfZero",
+                     concat({"2", "n"}, typicalAnswersWith(6, "0")),
+                     invalidOperationError,
+                     checkPlace::sensitivityDbwStore,
+                     {"What is the EIA SINAD sensitivity of the receiver in microvolts:? 0"},
+                     9},
+        // Before the clear that follows an accepted band.
+        EndingAnswer{"BandBeyondTheSingleRange",
+                     {"1E39", "1"},
+                     overflowError,
+                     checkPlace::bandAnswerStore,
+                     bandListWith("1E39"),
+                     1},
+        EndingAnswer{"GainBeyondTheDoubleRange",
+                     concat({"1", "n"}, typicalAnswersWith(1, "999999999999999999E306")),
+                     overflowError,
+                     checkPlace::numericAnswerStoreBase + 2,
+                     {"What is the gain of the transmitter antenna in dB? 999999999999999999E306"},
+                     4}),
+    [](const ::testing::TestParamInfo<EndingAnswer>& info) { return info.param.title; });
+
+// A failure at the sensitivity leaves the power's level stored before it.
+TEST_F(InitialDataEntry, SensitivityOfZeroKeepsThePowerLevelStoredBeforeIt) {
+  ASSERT_NE(enter(concat({"2", "n"}, typicalAnswersWith(6, "0"))), std::nullopt);
+  EXPECT_EQ(parameters.txPowerDbw, 20.0f);
 }
 
 }  // namespace
