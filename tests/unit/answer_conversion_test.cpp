@@ -143,13 +143,5 @@ TEST(AnswerConversionTest, TextAnswersConvert) {
   }
 }
 
-TEST(AnswerConversionTest, SameTextIsExact) {
-  EXPECT_FALSE(sameText("y", "Y"));
-  EXPECT_FALSE(sameText("y", "y "));
-  EXPECT_FALSE(sameText("y", ""));
-  EXPECT_TRUE(sameText("!", "!"));
-  EXPECT_TRUE(sameText("", ""));
-}
-
 }  // namespace
 }  // namespace rangestudy

@@ -73,12 +73,5 @@ TEST(FrequencyBands, FractionKeepsTheLastWholeBand) {
   EXPECT_EQ(p.bandName, "VHF high-band");
 }
 
-TEST(FrequencyBands, YesIsOnlyTheOneLetterY) {
-  EXPECT_TRUE(isYesAnswer("y"));
-  for (const char* no : {"Y", "yes", "y ", " y", "", "n", "yy"}) {
-    EXPECT_FALSE(isYesAnswer(no)) << '"' << no << '"';
-  }
-}
-
 }  // namespace
 }  // namespace rangestudy

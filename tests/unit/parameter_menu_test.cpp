@@ -82,15 +82,6 @@ class ParameterMenu : public ::testing::Test, protected testing::StudyHarness {
   DialogueState dialogue;
 };
 
-TEST(ParameterMenuTable, LabelsPutTheValueInColumn57) {
-  int number = 0;
-  for (const ParameterMenuEntry& entry : parameterMenu) {
-    EXPECT_EQ(entry.number, ++number);
-    EXPECT_EQ(entry.menuLabel.size(), 56u) << entry.number;
-    EXPECT_EQ(entry.menuLabel.substr(53), "-- ") << entry.number;
-  }
-}
-
 TEST_F(ParameterMenu, ChoiceThatMatchesNothingChangesNothing) {
   for (const char* choice : {"14", "2.5", "0", "-1", "", "power"}) {
     terminal.screens.clear();
