@@ -14,6 +14,13 @@ int printerErrorNumber(const PrinterStatus& status) {
 Printer::Printer(PrinterPort& port, FaultHandler onFault)
     : port_(port), onFault_(std::move(onFault)) {}
 
+void Printer::beginReport(std::string_view studyName) { port_.beginReport(studyName); }
+
+void Printer::endReport(int location) {
+  const PrinterStatus status = port_.endReport();  // the port lets the report go even so
+  if (!stopped_) reportStatus(status, location);
+}
+
 void Printer::printText(std::string_view text, int location) {
   if (text.empty()) return;
   if (printerColumn_ + text.size() > static_cast<std::size_t>(printerLineWidth)) {
@@ -35,7 +42,11 @@ void Printer::sendChar(char c, int location) {
 
 void Printer::sendByte(unsigned char byte, int location) {
   if (stopped_) return;
-  const int error = printerErrorNumber(port_.sendByte(byte));
+  reportStatus(port_.sendByte(byte), location);
+}
+
+void Printer::reportStatus(const PrinterStatus& status, int location) {
+  const int error = printerErrorNumber(status);
   if (error == 0) return;
   stopped_ = true;
   onFault_(error, location);

@@ -25,6 +25,11 @@ class Printer {
 
   Printer(PrinterPort& port, FaultHandler onFault);
 
+  // Frame one report: the port learns where a report starts and where it ends. A fault
+  // found when the report is handed over is reported at `location`.
+  void beginReport(std::string_view studyName);
+  void endReport(int location);
+
   void printText(std::string_view text, int location);
   void endPrintedLine(int location);
 
@@ -32,6 +37,7 @@ class Printer {
 
  private:
   void sendByte(unsigned char byte, int location);
+  void reportStatus(const PrinterStatus& status, int location);
   void sendChar(char c, int location);
 
   PrinterPort& port_;

@@ -53,6 +53,7 @@ void printNumberLine(std::string_view lead, float value, std::string_view unit,
 
 void printReport(const StudyParameters& parameters, const DialogueState& dialogue,
                  StudyServices& services) {
+  services.printer.beginReport(isYesAnswer(dialogue.nameAnswer) ? parameters.studyName : "");
   printNameLine(parameters, dialogue, services.printer);
   printHeading(services.printer);
   printBandSentence(parameters, services);
@@ -63,6 +64,7 @@ void printReport(const StudyParameters& parameters, const DialogueState& dialogu
   services.printer.endPrintedLine(checkPlace::reportRangeLine);
   printNumberLine(rangeLead, parameters.rangeMiles, rangeUnit, services,
                   checkPlace::reportRangeLine);
+  services.printer.endReport(checkPlace::reportRangeLine);
 }
 
 }  // namespace rangestudy

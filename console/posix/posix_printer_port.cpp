@@ -1,4 +1,4 @@
-// System calls: open, fstat, fcntl, write, poll, ioctl(LPGETSTATUS), pthread_sigmask,
+// System calls: open, fstat, fcntl, flock, write, poll, ioctl(LPGETSTATUS), pthread_sigmask,
 // sigpending, sigtimedwait, close; see posix_printer_port.h.
 #include "console/posix/posix_printer_port.h"
 
@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +26,9 @@ using Clock = std::chrono::steady_clock;
 // Between two tries at a device that claims to be writable and then refuses the byte
 // (the lp driver has no poll of its own).
 constexpr std::chrono::milliseconds retryPause{10};
+
+// Between two tries at a lock that another copy of the program holds.
+constexpr std::chrono::milliseconds lockRetryPause{5};
 
 // One byte, with SIGPIPE kept from ending the process: blocked for the write, and the
 // one the write raised taken back out of the pending set.
@@ -75,7 +79,7 @@ PosixPrinterPort::~PosixPrinterPort() {
 
 PrinterStatus PosixPrinterPort::sendByte(unsigned char byte) {
   PrinterStatus status;
-  if (fd_ < 0 && !openDevice()) {
+  if ((fd_ < 0 && !openDevice()) || (!locked_ && !lockBeforeDeadline())) {
     status.timedOut = true;
     return status;
   }
@@ -99,6 +103,29 @@ bool PosixPrinterPort::openDevice() {
   return true;
 }
 
+// Takes the device's exclusive lock for this report, trying until the time-out ends.
+// A descriptor that cannot be locked at all (no locks on its file system) is printed
+// to without one.
+bool PosixPrinterPort::lockBeforeDeadline() {
+  const Clock::time_point deadline = Clock::now() + timeOut_;
+  for (;;) {
+    if (flock(fd_, LOCK_EX | LOCK_NB) == 0) break;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) break;
+    const Clock::duration left = deadline - Clock::now();
+    if (left <= Clock::duration::zero()) return false;
+    std::this_thread::sleep_for(std::min<Clock::duration>(left, lockRetryPause));
+  }
+  locked_ = true;
+  return true;
+}
+
+PrinterStatus PosixPrinterPort::endReport() {
+  if (locked_) flock(fd_, LOCK_UN);
+  locked_ = false;
+  return {};
+}
+
 // Tries until the byte is taken, the device refuses it for good, or the time-out ends.
 PosixPrinterPort::WriteOutcome PosixPrinterPort::writeBeforeDeadline(unsigned char byte) {
   const Clock::time_point deadline = Clock::now() + timeOut_;
@@ -107,7 +134,8 @@ PosixPrinterPort::WriteOutcome PosixPrinterPort::writeBeforeDeadline(unsigned ch
     const ssize_t written = pipeLike_ ? writeWithoutSigpipe(fd_, byte) : write(fd_, &byte, 1);
     if (written == 1) return WriteOutcome::written;
     if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && errno == ENOSPC) return WriteOutcome::paperRefused;
+    // No room left: a full disk, or a file at the size limit (SIGXFSZ is ignored).
+    if (written < 0 && (errno == ENOSPC || errno == EFBIG)) return WriteOutcome::paperRefused;
     if (written < 0 && errno != EAGAIN) return WriteOutcome::failed;
     const Clock::duration left = deadline - Clock::now();
     if (left <= Clock::duration::zero()) return WriteOutcome::failed;

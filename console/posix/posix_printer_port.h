@@ -2,6 +2,7 @@
 //
 // System calls: open(O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) at the first byte,
 // never before, and no O_CREAT; fstat, fcntl(F_SETFL, O_APPEND) for a regular file;
+// flock(LOCK_EX | LOCK_NB) at the first byte of each report, flock(LOCK_UN) at its end;
 // write of one byte; poll(POLLOUT) towards the deadline; ioctl(LPGETSTATUS) after each
 // byte; pthread_sigmask, sigpending, sigtimedwait (a write to a pipe nobody reads fails
 // with EPIPE instead of killing the process with SIGPIPE); close at the end.
@@ -26,7 +27,12 @@ PrinterStatus printerStatusFromPortByte(int statusByte);
 // for the rest of the run. A path that cannot be opened (missing, no permission, a FIFO
 // nobody reads) is a printer that is not ready: timed out. A byte not taken within the
 // time-out is timed out too; the wait never blocks longer. A device without a status
-// request (a regular file, a FIFO) reports only failed writes.
+// request (a regular file, a FIFO) reports only failed writes. A write refused for lack
+// of room (a full disk, or a file at the size limit of `ulimit -f`) is out of paper.
+//
+// Each report holds an exclusive lock on the open device from its first byte to its
+// end, so that a report of another copy of the program never runs into it. A lock held
+// by someone else for longer than the time-out is a printer that is not ready.
 class PosixPrinterPort : public PrinterPort {
  public:
   explicit PosixPrinterPort(std::string devicePath,
@@ -36,11 +42,13 @@ class PosixPrinterPort : public PrinterPort {
   PosixPrinterPort& operator=(const PosixPrinterPort&) = delete;
 
   PrinterStatus sendByte(unsigned char byte) override;
+  PrinterStatus endReport() override;
 
  private:
   enum class WriteOutcome { written, paperRefused, failed };
 
   bool openDevice();
+  bool lockBeforeDeadline();
   WriteOutcome writeBeforeDeadline(unsigned char byte);
   PrinterStatus readStatus();
 
@@ -49,6 +57,7 @@ class PosixPrinterPort : public PrinterPort {
   int fd_ = -1;
   bool pipeLike_ = false;  // a FIFO or socket: a write may raise SIGPIPE
   bool hasStatus_ = true;  // the device answers LPGETSTATUS
+  bool locked_ = false;    // this report holds the device's lock
 };
 
 }  // namespace rangestudy

@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/lp.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -144,6 +147,50 @@ TEST_F(PrinterPortFiles, ReaderGoneFailsTheByteWithoutEndingTheProcess) {
   sigset_t pending;
   sigpending(&pending);
   EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+}
+
+// Another copy of the program printing to the same file holds its lock.
+TEST_F(PrinterPortFiles, ReportWaitsForTheLockOfAnotherAndHoldsItsOwnToItsEnd) {
+  const std::string path = dir + "/lp0";
+  std::ofstream(path).close();
+  const int other = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX), 0);
+  const milliseconds timeOut(60);
+  PosixPrinterPort port(path, timeOut);
+  const auto before = Clock::now();
+  EXPECT_TRUE(port.sendByte('a').timedOut);  // locked for longer than the time-out
+  EXPECT_GE(Clock::now() - before, timeOut);
+  EXPECT_EQ(contents(path), "");
+  ASSERT_EQ(flock(other, LOCK_UN), 0);
+  EXPECT_TRUE(port.sendByte('b').ok());
+  EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), -1);  // the report holds it now
+  EXPECT_TRUE(port.sendByte('c').ok());
+  EXPECT_TRUE(port.endReport().ok());
+  EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);  // and lets it go at its end
+  EXPECT_EQ(contents(path), "bc");
+  close(other);
+}
+
+// Prints five bytes to `path` with the file size limited to four, SIGXFSZ ignored; exits
+// with 0 when the fifth is refused as out of paper.
+[[noreturn]] void printBeyondTheSizeLimit(const std::string& path) {
+  signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{4, 4};
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
+  PosixPrinterPort port(path);
+  for (unsigned char byte : std::string("abcd"))
+    if (!port.sendByte(byte).ok()) std::_Exit(3);
+  const PrinterStatus status = port.sendByte('e');
+  std::_Exit(status.paperOut && !status.deviceFault ? 0 : 4);
+}
+
+// A write beyond the file size limit fails with EFBIG: no room, like a full disk.
+TEST_F(PrinterPortFiles, FileAtTheSizeLimitIsOutOfPaper) {
+  const std::string path = dir + "/lp0";
+  std::ofstream(path).close();
+  EXPECT_EXIT(printBeyondTheSizeLimit(path), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(contents(path), "abcd");
 }
 
 TEST_F(PrinterPortFiles, DirectoryIsNotAPrinter) {

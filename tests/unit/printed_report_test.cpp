@@ -132,5 +132,40 @@ TEST_F(PrintedReport, PrinterFaultCarriesThePlaceOfThePrintCall) {
   }
 }
 
+// Each report is framed as one: begun with the study's name (none unless the name
+// question was answered yes) before its first byte, ended after its last.
+TEST_F(PrintedReport, IsFramedAsOneReportWithTheStudysName) {
+  const struct {
+    const char* nameAnswer;
+    const char* begin;
+  } cases[] = {{"y", "[begin Hilltop]"}, {"Y", "[begin ]"}};
+  for (const auto& c : cases) {
+    testing::StudyHarness caseRun;
+    DialogueState answers;
+    answers.nameAnswer = c.nameAnswer;
+    parameters.studyName = "Hilltop";
+    printReport(parameters, answers, caseRun.services);
+    printReport(parameters, answers, caseRun.services);
+    const std::string one =
+        c.begin + caseRun.port.printedBytes.substr(0, caseRun.port.printedBytes.size() / 2) +
+        "[end]";
+    EXPECT_EQ(caseRun.port.framedBytes, one + one) << c.nameAnswer;
+  }
+}
+
+// A fault found when the report is handed over ends the run at the range line's place,
+// after the whole report was sent.
+TEST_F(PrintedReport, FaultAtTheEndOfTheReportEndsTheRunAtTheRangeLine) {
+  port.endFailure.paperOut = true;
+  try {
+    printReport(parameters, dialogue, services);
+    FAIL() << "no failure";
+  } catch (const RunEnded& ended) {
+    EXPECT_EQ(ended.errorNumber, 27);
+    EXPECT_EQ(ended.location, checkPlace::reportRangeLine);
+  }
+  EXPECT_EQ(port.printedBytes, typicalReport);
+}
+
 }  // namespace
 }  // namespace rangestudy

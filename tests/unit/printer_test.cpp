@@ -102,5 +102,20 @@ TEST_F(PrinterTest, FaultAtALineEndIsReported) {
   EXPECT_EQ(port.sentBytes, "a\r");
 }
 
+TEST_F(PrinterTest, ReportIsFramedAndAFaultAtItsEndCarriesTheEndsLocation) {
+  printer.beginReport("Name");
+  printer.printText("a", 3);
+  printer.endPrintedLine(3);
+  port.endFailure.timedOut = true;
+  try {
+    printer.endReport(9);
+    FAIL() << "no fault reported";
+  } catch (const Fault& fault) {
+    EXPECT_EQ(fault.errorNumber, 24);
+    EXPECT_EQ(fault.location, 9);
+  }
+  EXPECT_EQ(port.framedBytes, "[begin Name]a\r\n[end]");
+}
+
 }  // namespace
 }  // namespace rangestudy
