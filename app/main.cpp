@@ -1,5 +1,7 @@
 // Entry point: reads the arguments, then runs one range study on this process's terminal
-// and the printer device fixed when the program was built.
+// and the printer fixed when the program was built (a CUPS destination, or a device or
+// file).
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,15 +14,15 @@
 #include "app/command_line.h"
 #include "app/exit_status.h"
 #include "app/usage_text.h"
-#include "console/posix/posix_printer_port.h"
 #include "console/posix/posix_terminal.h"
+#include "console/posix/printer_destination.h"
 #include "console/posix/tone_output.h"
 #include "console/posix/tone_player.h"
 #include "study/range_study_driver.h"
 
-// The device has one default, the RANGESTUDY_PRINTER_DEVICE setting of CMakeLists.txt.
+// The printer has one default, the RANGESTUDY_PRINTER_DEVICE setting of CMakeLists.txt.
 #ifndef RANGESTUDY_PRINTER_DEVICE
-#error "RANGESTUDY_PRINTER_DEVICE names the printer device; the build defines it"
+#error "RANGESTUDY_PRINTER_DEVICE names the printer; the build defines it"
 #endif
 
 namespace {
@@ -29,7 +31,7 @@ using namespace rangestudy;
 
 // Everything the run needs from the system, obtained before anything is shown.
 struct Platform {
-  PosixPrinterPort printerPort{RANGESTUDY_PRINTER_DEVICE};
+  std::unique_ptr<PrinterPort> printerPort = makePrinterPort(RANGESTUDY_PRINTER_DEVICE);
   TerminalToneOutput toneOutput{STDOUT_FILENO};
   TonePlayer tonePlayer{toneOutput};
   PosixTerminal terminal{STDIN_FILENO, STDOUT_FILENO};
@@ -67,6 +69,8 @@ int refuseForLackOfMemory() {
 int runDialogue() {
   std::unique_ptr<Platform> platform;
   try {
+    // A printer file at the size limit (ulimit -f) refuses the write instead.
+    signal(SIGXFSZ, SIG_IGN);
     platform = std::make_unique<Platform>();
   } catch (const std::bad_alloc&) {
     return refuseForLackOfMemory();
@@ -74,7 +78,7 @@ int runDialogue() {
     return refuseForLackOfMemory();
   }
   try {
-    return runRangeStudy(platform->terminal, platform->tonePlayer, platform->printerPort);
+    return runRangeStudy(platform->terminal, platform->tonePlayer, *platform->printerPort);
   } catch (...) {
     platform.reset();  // whatever went wrong, the terminal is given back first
     throw;

@@ -1,12 +1,10 @@
-// System calls: open, fstat, fcntl, flock, write, poll, ioctl(LPGETSTATUS), pthread_sigmask,
-// sigpending, sigtimedwait, close; see posix_printer_port.h.
+// System calls: open, fstat, fcntl, flock, write, poll, ioctl(LPGETSTATUS), close, and
+// those of SigpipeGuard; see posix_printer_port.h.
 #include "console/posix/posix_printer_port.h"
 
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <poll.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -16,6 +14,8 @@
 #include <cerrno>
 #include <thread>
 #include <utility>
+
+#include "console/posix/sigpipe_guard.h"
 
 namespace rangestudy {
 
@@ -30,27 +30,10 @@ constexpr std::chrono::milliseconds retryPause{10};
 // Between two tries at a lock that another copy of the program holds.
 constexpr std::chrono::milliseconds lockRetryPause{5};
 
-// One byte, with SIGPIPE kept from ending the process: blocked for the write, and the
-// one the write raised taken back out of the pending set.
+// One byte, with SIGPIPE kept from ending the process.
 ssize_t writeWithoutSigpipe(int fd, unsigned char byte) {
-  sigset_t pipeSignal;
-  sigemptyset(&pipeSignal);
-  sigaddset(&pipeSignal, SIGPIPE);
-  sigset_t previous;
-  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
-  sigset_t pending;
-  sigpending(&pending);
-  const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
-  const ssize_t written = write(fd, &byte, 1);
-  const int error = errno;
-  if (written < 0 && error == EPIPE && !alreadyPending) {
-    const timespec noWait{};
-    while (sigtimedwait(&pipeSignal, nullptr, &noWait) < 0 && errno == EINTR) {
-    }
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  errno = error;
-  return written;
+  const SigpipeGuard guard;
+  return write(fd, &byte, 1);
 }
 
 // Waits until `fd` may take a byte or the time is up; true when poll said it may.

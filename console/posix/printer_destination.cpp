@@ -1,0 +1,28 @@
+#include "console/posix/printer_destination.h"
+
+#include "console/posix/cups_printer_port.h"
+#include "console/posix/posix_printer_port.h"
+
+namespace rangestudy {
+
+namespace {
+
+constexpr std::string_view cupsSetting = "cups";
+constexpr std::string_view cupsQueuePrefix = "cups:";
+
+}  // namespace
+
+PrinterDestination parsePrinterDestination(std::string_view setting) {
+  if (setting == cupsSetting) return {true, ""};
+  if (setting.starts_with(cupsQueuePrefix))
+    return {true, std::string(setting.substr(cupsQueuePrefix.size()))};
+  return {false, std::string(setting)};
+}
+
+std::unique_ptr<PrinterPort> makePrinterPort(std::string_view setting) {
+  PrinterDestination destination = parsePrinterDestination(setting);
+  if (destination.viaCups) return std::make_unique<CupsPrinterPort>(std::move(destination.name));
+  return std::make_unique<PosixPrinterPort>(std::move(destination.name));
+}
+
+}  // namespace rangestudy

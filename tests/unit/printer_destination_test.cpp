@@ -1,0 +1,41 @@
+#include "console/posix/printer_destination.h"
+
+#include <gtest/gtest.h>
+
+#include "console/posix/cups_printer_port.h"
+#include "console/posix/posix_printer_port.h"
+
+namespace rangestudy {
+namespace {
+
+TEST(PrinterDestination, CupsDefaultANamedQueueOrAPath) {
+  const struct {
+    const char* setting;
+    bool viaCups;
+    const char* name;
+  } cases[] = {
+      {"cups", true, ""},
+      {"cups:", true, ""},
+      {"cups:office", true, "office"},
+      {"/dev/lp0", false, "/dev/lp0"},
+      {"./cups", false, "./cups"},
+      {"cupsfile", false, "cupsfile"},
+      {"CUPS", false, "CUPS"},
+  };
+  for (const auto& c : cases) {
+    const PrinterDestination destination = parsePrinterDestination(c.setting);
+    EXPECT_EQ(destination.viaCups, c.viaCups) << c.setting;
+    EXPECT_EQ(destination.name, c.name) << c.setting;
+  }
+  EXPECT_NE(dynamic_cast<CupsPrinterPort*>(makePrinterPort("cups:office").get()), nullptr);
+  EXPECT_NE(dynamic_cast<PosixPrinterPort*>(makePrinterPort("/dev/lp0").get()), nullptr);
+}
+
+TEST(PrintJobTitle, NamesTheProgramAndTheStudyWithinTheLengthOfAName) {
+  EXPECT_EQ(printJobTitle(""), "rangestudy");
+  EXPECT_EQ(printJobTitle("Hilltop"), "rangestudy: Hilltop");
+  EXPECT_EQ(printJobTitle(std::string(255, 'n')), "rangestudy: " + std::string(243, 'n'));
+}
+
+}  // namespace
+}  // namespace rangestudy
