@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     case ProgramMode::dialogue:
       return runDialogue();
     case ProgramMode::help:
-      return showText(helpText(RANGESTUDY_PRINTER_DEVICE));
+      return showText(helpText(describePrinterDestination(RANGESTUDY_PRINTER_DEVICE)));
     case ProgramMode::version:
       return showText(versionText());
     case ProgramMode::batch:

@@ -7,7 +7,7 @@
 namespace rangestudy {
 
 // The usage text, ending with a line end; `hardCopyDestination` says where a printed
-// report goes (the printer device fixed when the program was built).
+// report goes (the printer fixed when the program was built, in words).
 std::string helpText(std::string_view hardCopyDestination);
 
 // "rangestudy 1.0.0" and the licence line, each ending with a line end. The version is

@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 
 # shellcheck source=scripts/ensure-packages.sh
 . scripts/ensure-packages.sh
-ensure_packages cmake g++ pkg-config libgtest-dev libvterm-dev libbenchmark-dev
+ensure_packages cmake g++ pkg-config libgtest-dev libvterm-dev libbenchmark-dev libcups2-dev
 
 build=build/bench
 reruns=${RANGESTUDY_BENCH_RERUNS:-10 100 1000 10000}

@@ -1,5 +1,6 @@
 # Sourced by the scripts that need Debian packages: ensure_packages NAME... installs the
-# ones that are missing (as root, or through sudo).
+# ones that are missing (as root, or through sudo), without the packages they only
+# recommend.
 ensure_packages() {
   local missing=() package
   for package in "$@"; do
@@ -11,5 +12,5 @@ ensure_packages() {
   local sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }

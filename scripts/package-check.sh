@@ -79,14 +79,14 @@ check_control() {
   [ "$section" = hamradio ] || fail "Section field is '$section'"
   depends=$(dpkg-deb -f "$deb" Depends)
   local library
-  for library in libc6 libstdc++6; do
+  for library in libc6 libstdc++6 libcups2; do
     grep -Eq "(^|, )${library//+/\\+}( |,|$)" <<<"$depends" ||
       fail "Depends lacks $library: '$depends'"
   done
   echo "Depends: $depends"
 }
 
-ensure_packages mandoc groff-base dpkg dpkg-dev file
+ensure_packages mandoc groff-base dpkg dpkg-dev file cmake g++ libcups2-dev
 echo "== package: manual page lint"
 lint_manual
 echo "== package: release build in $build"

@@ -19,6 +19,13 @@ PrinterDestination parsePrinterDestination(std::string_view setting) {
   return {false, std::string(setting)};
 }
 
+std::string describePrinterDestination(std::string_view setting) {
+  const PrinterDestination destination = parsePrinterDestination(setting);
+  if (!destination.viaCups) return destination.name;
+  if (destination.name.empty()) return "the default printer (LPDEST=QUEUE picks another)";
+  return "the print queue " + destination.name;
+}
+
 std::unique_ptr<PrinterPort> makePrinterPort(std::string_view setting) {
   PrinterDestination destination = parsePrinterDestination(setting);
   if (destination.viaCups) return std::make_unique<CupsPrinterPort>(std::move(destination.name));

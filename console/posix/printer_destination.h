@@ -21,6 +21,11 @@ struct PrinterDestination {
 // default destination; "/dev/lp0", "./cups", "out.txt" -> that device or file.
 PrinterDestination parsePrinterDestination(std::string_view setting);
 
+// Where the hard copy goes, in words for the help text:
+//   "cups" -> "the default printer (LPDEST=QUEUE picks another)"
+//   "cups:office" -> "the print queue office"; "/dev/lp0" -> "/dev/lp0"
+std::string describePrinterDestination(std::string_view setting);
+
 // The port for the destination; nothing is opened or asked before the first byte.
 std::unique_ptr<PrinterPort> makePrinterPort(std::string_view setting);
 
