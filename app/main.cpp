@@ -16,6 +16,7 @@
 #include "app/usage_text.h"
 #include "console/posix/posix_terminal.h"
 #include "console/posix/printer_destination.h"
+#include "console/posix/standard_descriptors.h"
 #include "console/posix/tone_output.h"
 #include "console/posix/tone_player.h"
 #include "study/range_study_driver.h"
@@ -88,6 +89,8 @@ int runDialogue() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First of all: a closed standard descriptor must not be taken by what opens next.
+  openClosedStandardDescriptors();
   const CommandLine commandLine = parseCommandLine(argumentsOf(argc, argv));
   switch (commandLine.mode) {
     case ProgramMode::dialogue:

@@ -8,13 +8,6 @@
 namespace rangestudy::testing {
 namespace {
 
-// The typical study as a script: gate, band, name, twelve answers, then the two questions.
-std::string typicalScript(std::string_view hardCopy) {
-  std::string script = "\n2\nn\n";
-  for (const auto& reply : typicalAnswers) script += reply + "\n";
-  return script + std::string(hardCopy) + "\nn\n";
-}
-
 TEST(ScriptedRun, AnswersFromAPipeRunTheWholeStudyOnTheTerminal) {
   emptyPrinter();
   const ScriptedRun run = runScripted(programUnderTest, typicalScript("y"), ScriptOutput::terminal);

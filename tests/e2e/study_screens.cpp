@@ -229,4 +229,10 @@ void answer(PtySession& session, std::string_view text) { session.type(std::stri
   return ::testing::AssertionFailure() << problems.str();
 }
 
+std::string typicalScript(std::string_view hardCopy) {
+  std::string script = "\n2\nn\n";
+  for (const auto& reply : typicalAnswers) script += reply + "\n";
+  return script + std::string(hardCopy) + "\nn\n";
+}
+
 }  // namespace rangestudy::testing

@@ -105,4 +105,8 @@ void answer(PtySession& session, std::string_view text);
 // alternate screen ever made.
 ::testing::AssertionResult terminalGivenBack(const PtySession& session);
 
+// The typical study as a script for a pipe: gate, band, name, the twelve answers, then the
+// given answer to the hard-copy question and "n" to the rerun question.
+std::string typicalScript(std::string_view hardCopy);
+
 }  // namespace rangestudy::testing

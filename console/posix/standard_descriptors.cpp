@@ -1,0 +1,23 @@
+// System calls: fcntl, open; see standard_descriptors.h.
+#include "console/posix/standard_descriptors.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+
+namespace rangestudy {
+
+bool openClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lower descriptors are open by now, so open gives this one.
+    int opened;
+    do {
+      opened = open("/dev/null", O_RDWR);
+    } while (opened < 0 && errno == EINTR);
+    if (opened != fd) return false;
+  }
+  return true;
+}
+
+}  // namespace rangestudy
