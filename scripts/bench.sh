@@ -20,10 +20,9 @@ build=build/bench
 reruns=${RANGESTUDY_BENCH_RERUNS:-10 100 1000 10000}
 starts=${RANGESTUDY_BENCH_STARTS:-200}
 
-echo "== build ($build)"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-  -DRANGESTUDY_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target rangestudy_benchmarks >/dev/null
+echo "== build ($build, preset bench)"
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)" >/dev/null
 
 echo
 echo "== machine"
