@@ -28,7 +28,5 @@ run_suite sanitize
 echo "== install, manual page and Debian package"
 bash scripts/package-check.sh
 
-if [ -x scripts/fuzz-smoke.sh ]; then
-  echo "== fuzz: smoke run"
-  scripts/fuzz-smoke.sh
-fi
+echo "== fuzz: smoke run"
+bash scripts/fuzz-smoke.sh
