@@ -19,6 +19,7 @@
 #include "console/posix/standard_descriptors.h"
 #include "console/posix/tone_output.h"
 #include "console/posix/tone_player.h"
+#include "console/posix/unheard_tones.h"
 #include "study/range_study_driver.h"
 
 // The printer has one default, the RANGESTUDY_PRINTER_DEVICE setting of CMakeLists.txt.
@@ -30,11 +31,18 @@ namespace {
 
 using namespace rangestudy;
 
+// On a terminal the tones keep their time (the speaker sounds, or the bell rings, a
+// quarter second each); into a pipe or a file, where nobody hears them, they take none.
+std::unique_ptr<Beeper> makeBeeper(ToneOutput& output, int outputFd) {
+  if (isatty(outputFd) == 1) return std::make_unique<TonePlayer>(output);
+  return std::make_unique<UnheardTones>(output);
+}
+
 // Everything the run needs from the system, obtained before anything is shown.
 struct Platform {
   std::unique_ptr<PrinterPort> printerPort = makePrinterPort(RANGESTUDY_PRINTER_DEVICE);
   TerminalToneOutput toneOutput{STDOUT_FILENO};
-  TonePlayer tonePlayer{toneOutput};
+  std::unique_ptr<Beeper> beeper = makeBeeper(toneOutput, STDOUT_FILENO);
   PosixTerminal terminal{STDIN_FILENO, STDOUT_FILENO};
 };
 
@@ -79,7 +87,7 @@ int runDialogue() {
     return refuseForLackOfMemory();
   }
   try {
-    return runRangeStudy(platform->terminal, platform->tonePlayer, *platform->printerPort);
+    return runRangeStudy(platform->terminal, *platform->beeper, *platform->printerPort);
   } catch (...) {
     platform.reset();  // whatever went wrong, the terminal is given back first
     throw;
