@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "console/printer.h"
+#include "printer_ending.h"
 #include "pty_session.h"
 #include "study/check_places.h"
 #include "study_screens.h"
@@ -40,66 +41,6 @@ std::vector<std::string> fakePortEnvironment(std::string_view condition, std::si
           std::string("FAKE_LP_DEVICE=") + RANGESTUDY_E2E_PRINTER,
           "FAKE_LP_FAIL_AFTER=" + std::to_string(failAfter),
           "FAKE_LP_STATUS=" + std::string(condition), asanOptions};
-}
-
-// The check place of each line of the typical report: the print calls of that line.
-constexpr std::array<int, 19> reportLinePlaces = {checkPlace::reportHeading,
-                                                  checkPlace::reportHeading,
-                                                  checkPlace::reportHeading,
-                                                  checkPlace::reportBandSentence,
-                                                  checkPlace::reportValueLineBase + 1,
-                                                  checkPlace::reportValueLineBase + 2,
-                                                  checkPlace::reportValueLineBase + 3,
-                                                  checkPlace::reportValueLineBase + 4,
-                                                  checkPlace::reportValueLineBase + 5,
-                                                  checkPlace::reportValueLineBase + 6,
-                                                  checkPlace::reportValueLineBase + 7,
-                                                  checkPlace::reportValueLineBase + 8,
-                                                  checkPlace::reportValueLineBase + 9,
-                                                  checkPlace::reportValueLineBase + 10,
-                                                  checkPlace::reportValueLineBase + 11,
-                                                  checkPlace::reportValueLineBase + 12,
-                                                  checkPlace::reportRangeLine,
-                                                  checkPlace::reportRangeLine,
-                                                  checkPlace::reportRangeLine};
-
-// The place of the print call that sent the n-th byte (1-based) of the typical report.
-int placeOfByte(std::size_t n) {
-  const auto before = typicalReport.substr(0, n - 1);
-  return reportLinePlaces.at(
-      static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')));
-}
-
-// The error line as the error ending writes it, trailing blank removed.
-std::string errorLine(int errorNumber, int place) {
-  return "Error " + std::to_string(errorNumber) + "  at pgm-ctr: " + std::to_string(place);
-}
-
-// The first result, "y" to the hard-copy question, an empty line, the error line.
-std::vector<std::string> screenAfterPrinterError(int errorNumber, int place) {
-  std::vector<std::string> rows = typicalFirstResultScreen;
-  rows.back() = std::string(hardCopyPrompt) + "? y";
-  rows.emplace_back("");
-  rows.push_back(errorLine(errorNumber, place));
-  return rows;
-}
-
-// Enters the typical study and answers "y" to the hard-copy question.
-::testing::AssertionResult askForTheReport(PtySession& session) {
-  auto reached = enterStudy(session, "2", "n", "", typicalAnswers);
-  if (reached) reached = showsPrompt(session, 7, hardCopyPrompt);
-  if (reached) answer(session, "y");
-  return reached;
-}
-
-// Checks the end of a run that a printer error ended.
-void expectPrinterErrorEnding(PtySession& session, int errorNumber, int place,
-                              std::chrono::milliseconds timeout = defaultWaitTimeout) {
-  EXPECT_EQ(session.waitExit(timeout), ProcessEnd::exitedWith(errorNumber));
-  const std::vector<std::string> expected = screenAfterPrinterError(errorNumber, place);
-  EXPECT_TRUE(screenIs(session.screen(), expected));
-  EXPECT_TRUE(cursorWaitsAt(session, static_cast<int>(expected.size()), 0));
-  EXPECT_TRUE(terminalGivenBack(session));
 }
 
 struct PortCondition {
