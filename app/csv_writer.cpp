@@ -2,9 +2,21 @@
 
 namespace rangestudy {
 
+namespace {
+
+// A plain loop: find_first_of calls memchr once for every character of the field.
+bool needsQuotes(std::string_view field) {
+  for (const char c : field) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void appendCsvField(std::string& line, std::string_view field, bool first) {
   if (!first) line += ',';
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+  if (!needsQuotes(field)) {
     line += field;
     return;
   }

@@ -41,9 +41,15 @@ class AnswerCursor {
 
   // Takes the next character when it is one of the given ones.
   bool take(std::string_view choices) {
-    if (atEnd() || choices.find(line_[position_]) == std::string_view::npos) return false;
-    ++position_;
-    return true;
+    if (atEnd()) return false;
+    // A plain loop: the choices are a few characters, and memchr costs more to call.
+    for (const char choice : choices) {
+      if (line_[position_] == choice) {
+        ++position_;
+        return true;
+      }
+    }
+    return false;
   }
 
   // Skips spaces, tabs and line feeds.

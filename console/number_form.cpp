@@ -70,8 +70,10 @@ Extended scaleMagnitude(Extended magnitude, int exponent) {
 ScaledDigits scaleToDigits(Extended magnitude) {
   ScaledDigits result{};
   result.exponent = decimalExponent(magnitude);
-  // nearbyintl rounds in the current mode, which the program leaves at nearest-even.
-  const Extended whole = std::nearbyintl(scaleMagnitude(magnitude, result.exponent));
+  // rintl rounds in the current mode, which the program leaves at nearest-even; unlike
+  // nearbyintl it may raise the inexact flag, which nothing reads, and it does not save
+  // and restore the floating-point environment (a batch formats five numbers a row).
+  const Extended whole = std::rintl(scaleMagnitude(magnitude, result.exponent));
   auto digits = static_cast<std::uint64_t>(whole);
   if (digits >= digitsCeiling) {  // the rounding carried into a seventeenth digit
     digits = digitsFloor;

@@ -48,7 +48,7 @@ Extended naturalLog(Extended x, RunFailures& failures) {
 Extended powerOfTen(Extended x, RunFailures& failures) {
   constexpr Extended wholeExponentLimit = 5000;
   Extended power;
-  if (std::fabs(x) <= wholeExponentLimit && x == std::nearbyint(x)) {
+  if (std::fabs(x) <= wholeExponentLimit && x == std::rint(x)) {
     const std::string decimal = "1e" + std::to_string(static_cast<long>(x));
     power = std::strtold(decimal.c_str(), nullptr);
   } else {
