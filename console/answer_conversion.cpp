@@ -1,5 +1,7 @@
 #include "console/answer_conversion.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -147,10 +149,13 @@ bool takeExponent(AnswerCursor& cursor, DecimalParts& parts) {
 // The digits times the power of ten, correctly rounded to double; beyond the double
 // range the rounding gives an infinity.
 double decimalValue(const DecimalParts& parts, int tenPower) {
-  const std::string canonical = parts.digits + 'e' + std::to_string(tenPower);
+  // At most 18 digits, "e", a sign and three digits: no string to build.
+  std::array<char, 32> canonical{};
+  char* last = std::copy(parts.digits.begin(), parts.digits.end(), canonical.data());
+  *last++ = 'e';
+  last = std::to_chars(last, canonical.data() + canonical.size(), tenPower).ptr;
   double magnitude = 0.0;
-  const auto [end, error] =
-      std::from_chars(canonical.data(), canonical.data() + canonical.size(), magnitude);
+  const auto [end, error] = std::from_chars(canonical.data(), last, magnitude);
   if (error == std::errc::result_out_of_range) {
     magnitude = std::numeric_limits<double>::infinity();
   }
