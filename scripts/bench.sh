@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every benchmark and prints its figures: terminal bytes, start-up time,
-# the micro-benchmarks, and the cost of sessions with more and more reruns.
+# the micro-benchmarks, the batch front end's rows per second and memory, and the cost of
+# sessions with more and more reruns.
 #
 #   scripts/bench.sh
 #   RANGESTUDY_BENCH_RERUNS="10 100 1000" scripts/bench.sh   # without the longest session
@@ -36,6 +37,8 @@ echo
 "$build/bench/rangestudy_bench_micro"
 echo
 "$build/bench/rangestudy_bench_terminal_bytes"
+echo
+"$build/bench/rangestudy_bench_batch"
 echo
 # shellcheck disable=SC2086  # one argument per session size
 "$build/bench/rangestudy_bench_rerun_cost" $reruns
