@@ -241,13 +241,18 @@ PrinterStatus CupsPrinterPort::finishJob() {
   job_->startStep(timeOut_);
   if (!job_->closeDocument()) return failedJob();
   for (;;) {
+    // The job is read before and after its destination: a look in which the job moved on
+    // meanwhile does not hold together, and only a fault it shows counts.
+    JobState before;
     DestinationState destination;
     JobState job;
-    if (!job_->readDestination(destination) || !job_->readJob(job)) {
+    if (!job_->readJob(before) || !job_->readDestination(destination) || !job_->readJob(job)) {
       closeJob();
       return notReady();
     }
-    const JobVerdict verdict = judgeHandedOverJob(destination, job);
+    JobVerdict verdict = judgeHandedOverJob(destination, job);
+    if (before.state != job.state || before.reasons != job.reasons)
+      verdict.settled = verdict.settled && !verdict.status.ok();
     if (verdict.settled || Clock::now() + lookPause + firstAnswerWait >= job_->deadline) {
       closeJob();
       return verdict.status;  // not settled by the deadline, and nothing wrong: spooled
