@@ -158,6 +158,18 @@ TEST_F(CupsPort, PrinterStillOutOfPaperFailsTheNextReportAtItsFirstByte) {
   EXPECT_EQ(cupsd.waitForJobs("port-still-empty", 1).size(), 1u);
 }
 
+// A healthy printer still busy with a job when the time-out ends has it spooled; a job
+// queued behind that one is printed as far as the report goes, at once.
+TEST_F(CupsPort, JobStillPrintingOrQueuedBehindAnotherOnAHealthyPrinterIsPrinted) {
+  ASSERT_TRUE(cupsd.setUpQueue("port-busy", {"", 0, 30}));
+  const auto timeOut = 1500ms;
+  CupsPrinterPort port("port-busy", timeOut);
+  EXPECT_TRUE(printReport(port, "", twoLines).ok());  // still printing at the time-out
+  const auto before = Clock::now();
+  EXPECT_TRUE(printReport(port, "", twoLines).ok());  // queued behind the first
+  EXPECT_LT(Clock::now() - before, timeOut / 2);
+}
+
 // A scheduler that takes the connection and never answers: the printer is not ready once
 // the time-out ends, and the port never waits much longer.
 TEST_F(CupsPort, SchedulerThatNeverAnswersIsATimeOutWithinTheTimeOut) {
