@@ -23,6 +23,8 @@ constexpr std::string_view menuHeading = "The current parameters are:";
 constexpr std::string_view choicePrompt =
     "Which one of the above parameters do you wish to change (enter number)";
 constexpr BandListHeading bandListHeading{"Frequency ranges are: ", 1};
+// Entry 1 replaces the frequency too, after the band.
+constexpr std::string_view frequencyPrompt = "What is new frequency in MHz ";
 
 // Entry 1, the frequency range, with its own dialogue.
 constexpr const ParameterMenuEntry& bandEntry() { return parameterMenu[bandMenuEntry - 1]; }
@@ -93,8 +95,8 @@ void changeBandAndFrequency(StudyParameters& parameters, StudyServices& services
   askBandUntilAccepted(parameters, services, bandQuestion);
   console.endLine();
   console.endLine();
-  storeChecked(parameters.frequencyMhz, console.askNumber(bandEntry().frequencyPrompt),
-               services.failures, checkPlace::menuFrequencyStore);
+  storeChecked(parameters.frequencyMhz, console.askNumber(frequencyPrompt), services.failures,
+               checkPlace::menuFrequencyStore);
 }
 
 // Entries 2 to 13: the current value, an empty line, the new value read and stored.
