@@ -237,5 +237,29 @@ TEST(BatchOutput, AnOutputThatCannotBeWrittenIsAnErrorNotSuccess) {
   EXPECT_EQ(err.str(), "rangestudy: cannot write the output\n");
 }
 
+// A stream that gives its text, then fails as a disk that cannot be read does.
+class FailingReadBuffer : public std::streambuf {
+ public:
+  explicit FailingReadBuffer(std::string text) : text_(std::move(text)) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::ios_base::failure("read"); }
+
+ private:
+  std::string text_;
+};
+
+TEST(BatchInput, AnInputThatCannotBeReadIsAnErrorNotTheEnd) {
+  FailingReadBuffer failing(header + "\n" + rowCases[0].row + "\n");
+  std::istream in(&failing);
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(runBatch(in, out, err), batchIoError);
+  EXPECT_EQ(err.str(), "rangestudy: cannot read the input\n");
+  EXPECT_EQ(out.str(), outputHeader + rowCases[0].row + "," + rowCases[0].added + "\n");
+}
+
 }  // namespace
 }  // namespace rangestudy
