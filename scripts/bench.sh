@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every benchmark and prints its figures: terminal bytes, start-up time,
-# the micro-benchmarks, the batch front end's rows per second and memory, and the cost of
-# sessions with more and more reruns.
+# a hard copy through a private CUPS scheduler, the micro-benchmarks, the batch front
+# end's rows per second and memory, and the cost of sessions with more and more reruns.
 #
 #   scripts/bench.sh
 #   RANGESTUDY_BENCH_RERUNS="10 100 1000" scripts/bench.sh   # without the longest session
@@ -16,6 +16,7 @@ cd "$(dirname "$0")/.."
 # shellcheck source=scripts/ensure-packages.sh
 . scripts/ensure-packages.sh
 ensure_packages cmake g++ pkg-config libgtest-dev libvterm-dev libbenchmark-dev libcups2-dev
+ensure_packages cups-daemon cups-filters  # the private scheduler of the hard-copy benchmark
 
 build=build/bench
 reruns=${RANGESTUDY_BENCH_RERUNS:-10 100 1000 10000}
@@ -37,6 +38,8 @@ echo
 "$build/bench/rangestudy_bench_micro"
 echo
 "$build/bench/rangestudy_bench_terminal_bytes"
+echo
+"$build/bench/rangestudy_bench_cups_hard_copy"
 echo
 "$build/bench/rangestudy_bench_batch"
 echo
