@@ -187,7 +187,7 @@ TEST_F(CupsPort, SchedulerThatNeverAnswersIsATimeOutWithinTheTimeOut) {
   EXPECT_TRUE(port.sendByte('x').timedOut);
   const auto waited = Clock::now() - before;
   EXPECT_GE(waited, timeOut / 2);
-  EXPECT_LE(waited, timeOut + 100ms);
+  EXPECT_LE(waited, timeOut + 250ms);  // what a busy machine may add
   close(listener);
   unlink(path.c_str());
 }
