@@ -2,8 +2,10 @@
 // generated on the fly (the transmitter power varies from row to row), its output read
 // back through another pipe and its rows counted. For each size: rows per second of wall
 // time and per second of the program's own CPU time (user + system: one core, the
-// program has one thread), and its peak resident memory (ru_maxrss of wait4).
-//   rangestudy_bench_batch [rows...]     default: 100000 1000000 10000000
+// program has one thread), and its peak resident memory (ru_maxrss of wait4). A run of
+// 0 rows (the header alone) gives the memory of the program itself: its libraries and
+// runtime, which the rows then add to.
+//   rangestudy_bench_batch [rows...]     default: 0 100000 1000000 10000000
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -115,7 +117,7 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::vector<long> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
-  if (sizes.empty()) sizes = {100000, 1000000, 10000000};
+  if (sizes.empty()) sizes = {0, 100000, 1000000, 10000000};
 
   std::printf("batch front end: typical studies through a pipe\n");
   std::printf("%12s %10s %10s %14s %14s %12s %7s\n", "rows", "wall s", "cpu s", "rows/s wall",
@@ -123,9 +125,11 @@ int main(int argc, char** argv) {
   for (const long rows : sizes) {
     const Measure m = run(rows);
     const bool complete = m.outputLines == rows + 1;
+    const double perWall = rows > 0 ? static_cast<double>(rows) / m.wallSeconds : 0;
+    const double perCpu =
+        rows > 0 && m.cpuSeconds > 0 ? static_cast<double>(rows) / m.cpuSeconds : 0;
     std::printf("%12ld %10.2f %10.2f %14.0f %14.0f %12ld %7d%s\n", rows, m.wallSeconds,
-                m.cpuSeconds, static_cast<double>(rows) / m.wallSeconds,
-                static_cast<double>(rows) / m.cpuSeconds, m.maxRssKib, m.status,
+                m.cpuSeconds, perWall, perCpu, m.maxRssKib, m.status,
                 complete ? "" : "  (rows missing from the output)");
   }
   return 0;
