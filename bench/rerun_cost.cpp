@@ -3,9 +3,9 @@
 // wall time and CPU time per rerun, and the peak resident memory (ru_maxrss of wait4, the
 // figure /usr/bin/time -v gives; and VmHWM read just before the last answer). With the last
 // answer held back, the resident memory is also split by mapping from /proc/<pid>/smaps.
-// Every rerun result beeps, and the tone queue (32 waiting tones of 247 ms each) paces a
-// long session, so its wall time is about 0.247 s per rerun whatever the work; the CPU
-// time is the figure of the work itself. The sessions of a run go side by side.
+// Every rerun result beeps; with the output in a pipe nobody hears the tones, so they take
+// no time and the wall time is the work's (on a terminal the tone queue would pace the
+// session at 0.247 s a rerun). The sessions of a run go side by side.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -126,7 +126,7 @@ bool sleepsInPoll(pid_t pid) {
 
 // Feeds the input and drains the output of a child until the input is all read and the
 // child waits for more: it sleeps in poll, or (where that cannot be seen) has been quiet
-// for a second. The tones still queued go on meanwhile.
+// for a second.
 void feedUntilIdle(pid_t pid, int in, int out, std::string_view input, std::size_t& outputBytes) {
   constexpr auto quiet = std::chrono::seconds(1);
   Clock::time_point lastOutput = Clock::now();

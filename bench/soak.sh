@@ -6,8 +6,8 @@
 # side, one session each. Measures only: nothing about time is asserted; a session that
 # does not end normally with status 0 makes the script fail.
 #
-# Every result screen sounds a tone of about a quarter second and the tone queue holds
-# 32, so beyond the first few dozen reruns the wall time per rerun is the tone's length.
+# The output goes into a pipe, where the tones take no time, so the wall time per rerun is
+# the work's.
 #
 # The program: $RANGESTUDY_BIN, else a release build in build/fuzz-soak.
 set -euo pipefail

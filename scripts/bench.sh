@@ -7,9 +7,8 @@
 #   RANGESTUDY_BENCH_RERUNS="10 100 1000" scripts/bench.sh   # without the longest session
 #   RANGESTUDY_BENCH_STARTS=500 scripts/bench.sh              # more start-up runs
 #
-# Every rerun result beeps and the beeps play one after the other, 247 ms each, so a
-# scripted session takes about a quarter second per rerun whatever the work: the session
-# of 10,000 reruns alone takes about 41 minutes. The figures are printed, never checked.
+# The sessions of reruns write into a pipe, where the tones take no time, so even the
+# session of 10,000 reruns takes seconds. The figures are printed, never checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
