@@ -1,6 +1,6 @@
 #include "app/usage_text.h"
 
-#include <array>
+#include <cstdio>
 
 #ifndef RANGESTUDY_VERSION
 #error "RANGESTUDY_VERSION is set by the build from the project's version"
@@ -14,17 +14,15 @@ constexpr std::string_view programName = "rangestudy";
 
 // The argument as it can be shown on one line.
 std::string printable(std::string_view argument) {
-  constexpr std::array<char, 16> hexDigits = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                              '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
   std::string shown;
   for (const char c : argument) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 32 && byte <= 126) {
       shown += c;
     } else {
-      shown += "\\x";
-      shown += hexDigits[byte >> 4];
-      shown += hexDigits[byte & 0x0f];
+      char escaped[sizeof "\\xff"];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      shown += escaped;
     }
   }
   return shown;

@@ -1,21 +1,61 @@
-# Install of the manual page and the Debian package of the program.
+# Install of the manual page and the documents, and the Debian package of the program.
 #
 # Included from the top-level CMakeLists.txt after project(). `cpack -G DEB` in a
-# build directory then makes rangestudy_<version>_<arch>.deb with the program and its
-# manual page; its Depends field is computed from the binary by dpkg-shlibdeps.
+# build directory then makes rangestudy_<version>_<arch>.deb with the program, its
+# manual page, the copyright file and the changelog; its Depends field is computed from
+# the binary by dpkg-shlibdeps. The layout is Debian's: the manual page and the
+# changelog compressed with `gzip -9n` (no name, no time stamp: the same bytes each
+# build), the copyright file in the machine-readable format.
 
 include(GNUInstallDirs)
 
-install(FILES ${PROJECT_SOURCE_DIR}/docs/rangestudy.1
+# The project's address: the package's Maintainer and the copyright file's contact.
+set(RANGESTUDY_MAINTAINER "The rangestudy project <maintainers@rangestudy.example>")
+
+find_program(RANGESTUDY_GZIP gzip REQUIRED)
+set(RANGESTUDY_DOCUMENTS_DIR ${PROJECT_BINARY_DIR}/documents)
+file(MAKE_DIRECTORY ${RANGESTUDY_DOCUMENTS_DIR})
+
+# Makes <name>.gz in the documents directory from a source file.
+function(rangestudy_gzipped source name)
+  set(copy ${RANGESTUDY_DOCUMENTS_DIR}/${name})
+  add_custom_command(OUTPUT ${copy}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+    COMMAND ${RANGESTUDY_GZIP} -9nf ${copy}
+    DEPENDS ${source}
+    COMMENT "Compressing ${name}"
+    VERBATIM)
+endfunction()
+rangestudy_gzipped(${PROJECT_SOURCE_DIR}/docs/rangestudy.1 rangestudy.1)
+rangestudy_gzipped(${PROJECT_SOURCE_DIR}/packaging/changelog changelog)
+add_custom_target(rangestudy_documents ALL DEPENDS
+  ${RANGESTUDY_DOCUMENTS_DIR}/rangestudy.1.gz ${RANGESTUDY_DOCUMENTS_DIR}/changelog.gz)
+
+# The copyright file: the licence's permission text from LICENSE, each line indented by
+# one blank and an empty line written as " .", as the format wants.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+string(FIND "${licence}" "Permission is hereby granted" permissionStart)
+string(SUBSTRING "${licence}" ${permissionStart} -1 permission)
+string(STRIP "${permission}" permission)
+string(REPLACE "\n\n" "\n.\n" permission "${permission}")
+string(REPLACE "\n" "\n " permission "${permission}")
+set(RANGESTUDY_LICENSE_TEXT " ${permission}")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in
+               ${RANGESTUDY_DOCUMENTS_DIR}/copyright @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+
+install(FILES ${RANGESTUDY_DOCUMENTS_DIR}/rangestudy.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${RANGESTUDY_DOCUMENTS_DIR}/copyright ${RANGESTUDY_DOCUMENTS_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The settings below reach CPack exactly as written here.
 set(CPACK_VERBATIM_VARIABLES ON)
 
 set(CPACK_PACKAGE_NAME "rangestudy")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_VENDOR "rangestudy project")
-set(CPACK_PACKAGE_CONTACT "rangestudy project <rangestudy@localhost>")
+set(CPACK_PACKAGE_VENDOR "The rangestudy project")
+set(CPACK_PACKAGE_CONTACT "${RANGESTUDY_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "radio range study for land-mobile links, modified Egli model")
 set(CPACK_PACKAGE_DESCRIPTION
