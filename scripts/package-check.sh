@@ -134,7 +134,7 @@ check_control() {
   echo "Depends: $depends"
 }
 
-ensure_packages mandoc groff-base dpkg dpkg-dev file cmake g++ libcups2-dev lintian devscripts
+ensure_packages "${build_packages[@]}" mandoc groff-base dpkg dpkg-dev file lintian devscripts
 echo "== package: manual page lint"
 lint_manual
 echo "== package: release build in $build"

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 # shellcheck source=scripts/ensure-packages.sh
 . scripts/ensure-packages.sh
-ensure_packages cmake g++ clang pkg-config libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev libclang-rt-14-dev
+ensure_packages "${build_packages[@]}" clang pkg-config libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev libclang-rt-14-dev
 # Printing through CUPS: the library to build with, and a scheduler for the tests.
 ensure_packages libcups2-dev cups-daemon cups-client cups-filters
 
