@@ -27,8 +27,8 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
   -DRANGESTUDY_PRINTER_DEVICE="$printer" >/dev/null
 cmake --build "$build" --target rangestudy -j "$(nproc)" >/dev/null
 
-# Enter gate, band 2, no name, the twelve numbers of the typical run, a hard copy.
-script=$'\n2\nn\n100\n6\n3\n2\n1\n3\n.35\n200\n6\n155\n1000\n900\ny\n'
+# The typical study (Enter gate, band 2, no name, the twelve numbers), a hard copy.
+script=$(<examples/typical-study.txt)$'\ny\n'
 changes=($'2\n50\n' $'14\n' $'9\n450\n' $'10\n300\n' $'1\n3\n460\n')
 for ((k = 1; k <= reruns; ++k)); do
   script+=$'y\n'"${changes[k % ${#changes[@]}]}"

@@ -1,5 +1,5 @@
 // The program run from a script: its answers from a pipe, one per line, as in
-//   printf '\n2\nn\n100\n...' | rangestudy
+//   rangestudy < examples/typical-study.txt
 #include <gtest/gtest.h>
 
 #include "pty_session.h"

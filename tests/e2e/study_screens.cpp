@@ -230,9 +230,7 @@ void answer(PtySession& session, std::string_view text) { session.type(std::stri
 }
 
 std::string typicalScript(std::string_view hardCopy) {
-  std::string script = "\n2\nn\n";
-  for (const auto& reply : typicalAnswers) script += reply + "\n";
-  return script + std::string(hardCopy) + "\nn\n";
+  return typicalStudyInput() + std::string(hardCopy) + "\nn\n";
 }
 
 }  // namespace rangestudy::testing

@@ -1,6 +1,26 @@
 #include "support/study_examples.h"
 
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
 namespace rangestudy::testing {
+
+std::string typicalStudyInput() {
+  std::ifstream in(RANGESTUDY_TYPICAL_STUDY_FILE, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " RANGESTUDY_TYPICAL_STUDY_FILE);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> typicalStudyLines() {
+  std::istringstream in(typicalStudyInput());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  if (lines.size() != 15)
+    throw std::runtime_error(RANGESTUDY_TYPICAL_STUDY_FILE " does not hold 15 answers");
+  return lines;
+}
 
 StudyParameters firstWorkedExample() {
   StudyParameters p;

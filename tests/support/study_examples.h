@@ -19,9 +19,19 @@ StudyParameters firstWorkedExample();
 // The second worked example as entered: band 4, 35 W, 0.5 microvolts, 851 MHz.
 StudyParameters secondWorkedExample();
 
-// The twelve numeric answers of the typical study, in the order they are asked.
-inline const std::vector<std::string> typicalAnswers = {"100", "6",   "3", "2",   "1",    "3",
-                                                        ".35", "200", "6", "155", "1000", "900"};
+// The typical study as typed, one answer a line, as examples/typical-study.txt holds it:
+// Enter at the gate, band 2, "n" to the name question, the twelve numeric answers.
+std::string typicalStudyInput();
+// The answers of the typical study in that file, each without its line end.
+std::vector<std::string> typicalStudyLines();
+
+// The twelve numeric answers of the typical study, in the order they are asked: 100 W,
+// gains 6 and 3 dB, losses 2 and 1 dB, 3 dB of noise, 0.35 uV, 200 and 6 ft, 155 MHz,
+// 1000 and 900 ft.
+inline const std::vector<std::string> typicalAnswers = [] {
+  const std::vector<std::string> lines = typicalStudyLines();
+  return std::vector<std::string>(lines.begin() + 3, lines.end());
+}();
 
 // The report's heading with the line end before it and the empty line after it.
 inline constexpr std::string_view reportHeading =

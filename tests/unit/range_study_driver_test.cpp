@@ -14,18 +14,16 @@
 namespace rangestudy {
 namespace {
 
-using testing::answerKeys;
 using testing::bandPrompt;
 using testing::CountingBeeper;
 using testing::gatePrompt;
 using testing::RecordingPrinterPort;
 using testing::rowText;
 using testing::ScriptedTerminal;
-using testing::typicalAnswers;
 using testing::typicalRangeLine;
 
 // The keys of the typical study: Enter at the gate, band 2, no name, the twelve answers.
-std::string typicalStudyKeys() { return answerKeys({"", "2", "n"}) + answerKeys(typicalAnswers); }
+std::string typicalStudyKeys() { return testing::typicalStudyInput(); }
 
 class DriverTest : public ::testing::Test {
  protected:
