@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "pty_session.h"
+
 namespace rangestudy::bench {
 
 namespace {
@@ -78,14 +80,10 @@ Measure run(long rows) {
   int input[2];
   int output[2];
   if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0) std::exit(1);
+  const testing::ExecArguments args(program, {}, {"--batch"});
   const auto start = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(input[0], STDIN_FILENO);
-    dup2(output[1], STDOUT_FILENO);
-    execl(program.c_str(), program.c_str(), "--batch", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  // Standard error as the benchmark's own: the batch front end reports bad rows there.
+  const pid_t pid = testing::startProgram(args, input[0], output[1], STDERR_FILENO);
   close(input[0]);
   close(output[1]);
   std::thread feeder(feed, input[1], rows);

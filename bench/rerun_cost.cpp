@@ -26,6 +26,9 @@
 #include <thread>
 #include <vector>
 
+#include "pty_session.h"
+#include "support/study_examples.h"
+
 namespace rangestudy::bench {
 
 namespace {
@@ -34,14 +37,11 @@ using Clock = std::chrono::steady_clock;
 
 const std::string program = RANGESTUDY_BENCH_PROGRAM;
 
-// The typical study: gate, band 2, no name, the twelve answers, then "n" to the hard copy.
-constexpr std::string_view typicalEntry =
-    "\n2\nn\n100\n6\n3\n2\n1\n3\n.35\n200\n6\n155\n1000\n900\nn\n";
-
 // The whole input of a session with `reruns` reruns, less its last answer ("n" to the
 // change-and-rerun question), which is held back.
 std::string sessionInput(long reruns) {
-  std::string input(typicalEntry);
+  // The typical study (gate, band 2, no name, the twelve answers), "n" to the hard copy.
+  std::string input = testing::typicalStudyInput() + "n\n";
   for (long i = 0; i < reruns; ++i) {
     input += "y\n2\n" + std::to_string(50 + i % 100) + "\nn\n";
   }
@@ -170,22 +170,11 @@ SessionCost runSession(long reruns) {
   SessionCost cost;
   cost.reruns = reruns;
   const std::string input = sessionInput(reruns);
-  std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
-  std::string path = "PATH=/usr/bin:/bin", locale = "LC_ALL=C", term = "TERM=xterm-256color";
-  std::vector<char*> envp = {path.data(), locale.data(), term.data(), nullptr};
+  const testing::ExecArguments args(program);
   int in[2], out[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   const Clock::time_point start = Clock::now();
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork");
-  if (pid == 0) {
-    setsid();
-    dup2(in[0], 0);
-    dup2(out[1], 1);
-    dup2(out[1], 2);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
+  const pid_t pid = testing::startProgram(args, in[0], out[1]);
   close(in[0]);
   close(out[1]);
   fcntl(in[1], F_SETFL, O_NONBLOCK);

@@ -68,35 +68,12 @@ class FreshTerminal {
   int slave_ = -1;
 };
 
-// The argument and environment vectors of execve, built before the fork.
-struct ExecArguments {
-  std::string path;
-  std::vector<std::string> environment = testing::cleanEnvironment();
-  std::vector<char*> argv;
-  std::vector<char*> envp;
+using testing::ExecArguments;
 
-  explicit ExecArguments(std::string program) : path(std::move(program)) {
-    argv = {path.data(), nullptr};
-    for (auto& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-  }
-};
-
-// Forks a child that runs the program as a session leader on the terminal, as a login does.
+// Starts the program as a session leader on the terminal, as a login does, the way the
+// tests' harness starts it.
 pid_t startOn(const FreshTerminal& terminal, const ExecArguments& args) {
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    setsid();
-    ioctl(terminal.slave(), TIOCSCTTY, 0);
-    dup2(terminal.slave(), 0);
-    dup2(terminal.slave(), 1);
-    dup2(terminal.slave(), 2);
-    close_range(3, ~0U, 0);
-    execve(args.argv[0], args.argv.data(), args.envp.data());
-    _exit(127);
-  }
-  return pid;
+  return testing::startProgram(args, terminal.slave(), terminal.slave(), -1, true);
 }
 
 double since(Clock::time_point start) { return Micros(Clock::now() - start).count(); }

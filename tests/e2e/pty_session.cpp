@@ -43,30 +43,6 @@ void ignoreBrokenPipes() {
   (void)done;
 }
 
-// The argument and environment vectors of execve, built before the fork.
-struct ExecArguments {
-  std::vector<std::string> environment;
-  std::vector<char*> argv;
-  std::vector<char*> envp;
-
-  std::vector<std::string> arguments;
-  std::vector<int> closedDescriptors;  // standard descriptors the program starts without
-
-  explicit ExecArguments(const std::string& program,
-                         const std::vector<std::string>& extraEnvironment = {},
-                         const std::vector<std::string>& programArguments = {},
-                         std::vector<int> closed = {})
-      : environment(environmentWith(extraEnvironment)),
-        arguments(programArguments),
-        closedDescriptors(std::move(closed)) {
-    argv = {const_cast<char*>(program.c_str())};
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    for (auto& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-  }
-};
-
 // In the child: default signal handling and an empty signal mask, as a fresh login has;
 // no core files from the runs that a signal ends.
 void resetSignals() {
@@ -200,6 +176,32 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& entries
     }
   }
   return environment;
+}
+
+ExecArguments::ExecArguments(std::string programPath,
+                             const std::vector<std::string>& extraEnvironment,
+                             std::vector<std::string> programArguments, std::vector<int> closed)
+    : program(std::move(programPath)),
+      environment(environmentWith(extraEnvironment)),
+      arguments(std::move(programArguments)),
+      closedDescriptors(std::move(closed)) {
+  argv = {program.data()};
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  for (auto& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+}
+
+pid_t startProgram(const ExecArguments& args, int in, int out, int err, bool inputIsTerminal) {
+  const pid_t pid = fork();
+  if (pid < 0) fail("fork");
+  if (pid == 0) {
+    resetSignals();
+    setsid();
+    if (inputIsTerminal) ioctl(in, TIOCSCTTY, 0);
+    execWith(in, out, args, err);
+  }
+  return pid;
 }
 
 std::string termiosDifference(const termios& expected, const termios& actual) {
@@ -461,13 +463,7 @@ ScriptedRun runScriptedIntoPipe(const std::string& program, std::string_view inp
   int in[2];
   int out[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) fail("pipe");
-  const pid_t pid = fork();
-  if (pid < 0) fail("fork");
-  if (pid == 0) {
-    resetSignals();
-    setsid();
-    execWith(in[0], out[1], args);
-  }
+  const pid_t pid = startProgram(args, in[0], out[1]);
   close(in[0]);
   close(out[1]);
   setNonBlocking(in[1]);
@@ -505,13 +501,7 @@ CapturedRun runCaptured(const std::string& program, const std::vector<std::strin
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) fail("pipe");
   const int noInput = open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (noInput < 0) fail("/dev/null");
-  const pid_t pid = fork();
-  if (pid < 0) fail("fork");
-  if (pid == 0) {
-    resetSignals();
-    setsid();
-    execWith(noInput, out[1], args, err[1]);
-  }
+  const pid_t pid = startProgram(args, noInput, out[1], err[1]);
   close(noInput);
   close(out[1]);
   close(err[1]);

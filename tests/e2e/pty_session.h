@@ -62,6 +62,32 @@ std::vector<std::string> cleanEnvironment();
 // the same name.
 std::vector<std::string> environmentWith(const std::vector<std::string>& entries);
 
+// The argument and environment vectors of execve for one program, made before the fork
+// (so that a timed start measures the start alone): the program, its arguments, the clean
+// environment with the given entries, and the standard descriptors it starts without.
+struct ExecArguments {
+  explicit ExecArguments(std::string program, const std::vector<std::string>& extraEnvironment = {},
+                         std::vector<std::string> programArguments = {},
+                         std::vector<int> closed = {});
+  ExecArguments(const ExecArguments&) = delete;
+  ExecArguments& operator=(const ExecArguments&) = delete;
+
+  std::string program;
+  std::vector<std::string> environment;
+  std::vector<std::string> arguments;
+  std::vector<int> closedDescriptors;  // standard descriptors the program starts without
+  std::vector<char*> argv;             // point into the strings above
+  std::vector<char*> envp;
+};
+
+// Starts the program as every run of the harness does: a child with the signals of a fresh
+// login, in a session of its own, its standard input from `in`, standard output on `out`,
+// standard error on `err` (on `out` when -1), every other descriptor closed. With
+// `inputIsTerminal`, `in` is a terminal and becomes the child's controlling terminal.
+// Returns the child's process id.
+pid_t startProgram(const ExecArguments& args, int in, int out, int err = -1,
+                   bool inputIsTerminal = false);
+
 // Describes how two terminal modes differ; empty when they are the same.
 std::string termiosDifference(const termios& expected, const termios& actual);
 
