@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -29,7 +30,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr const char* cupsdProgram = "/usr/sbin/cupsd";
+constexpr const char* systemCupsd = "/usr/sbin/cupsd";
 constexpr const char* systemServerBin = "/usr/lib/cups";
 constexpr std::chrono::milliseconds pollPause{10};
 
@@ -157,6 +158,15 @@ PrivateCupsd::PrivateCupsd() {
   std::string pattern = "/tmp/rangestudy-cupsd-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) fail("mkdtemp");
   dir_ = pattern;
+  try {
+    setUp();
+  } catch (...) {
+    stop();
+    throw;
+  }
+}
+
+void PrivateCupsd::setUp() {
   socket_ = dir_ + "/cups.sock";
   jobsDir_ = dir_ + "/jobs";
   runAsUser_ = getuid();
@@ -168,8 +178,11 @@ PrivateCupsd::PrivateCupsd() {
     runAsGroup_ = nobody->pw_gid;
   }
   for (const char* sub :
-       {"/bin", "/bin/backend", "/cache", "/jobs", "/log", "/spool", "/state", "/tmp"})
+       {"/bin", "/bin/backend", "/cache", "/jobs", "/log", "/sbin", "/spool", "/state", "/tmp"})
     makeDirectory(dir_ + sub);
+  std::error_code copied;
+  std::filesystem::copy_file(systemCupsd, dir_ + "/sbin/cupsd", copied);
+  if (copied) throw std::runtime_error("private cupsd: cannot copy " + std::string(systemCupsd));
   for (const char* sub : {"filter", "daemon", "cgi-bin", "driver", "monitor", "notifier"}) {
     const std::string target = std::string(systemServerBin) + "/" + sub;
     if (access(target.c_str(), F_OK) == 0 &&
@@ -186,11 +199,14 @@ PrivateCupsd::PrivateCupsd() {
   }
 }
 
-PrivateCupsd::~PrivateCupsd() {
+PrivateCupsd::~PrivateCupsd() { stop(); }
+
+void PrivateCupsd::stop() {
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     int status = 0;
     waitpid(pid_, &status, 0);
+    pid_ = -1;
   }
   const std::string command = "rm -rf '" + dir_ + "'";
   [[maybe_unused]] const int removed = std::system(command.c_str());
@@ -222,6 +238,7 @@ void PrivateCupsd::start() {
   const std::string conf = dir_ + "/cupsd.conf";
   const std::string files = dir_ + "/cups-files.conf";
   const std::string output = dir_ + "/log/cupsd.out";
+  const std::string program = dir_ + "/sbin/cupsd";
   const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (out < 0) fail("open " + output);
   const bool dropPrivileges = getuid() == 0;
@@ -244,7 +261,7 @@ void PrivateCupsd::start() {
     sigprocmask(SIG_SETMASK, &none, nullptr);
     const char* argv[] = {"cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr};
     const char* envp[] = {"PATH=/usr/sbin:/usr/bin:/sbin:/bin", "LANG=C", nullptr};
-    execve(cupsdProgram, const_cast<char* const*>(argv), const_cast<char* const*>(envp));
+    execve(program.c_str(), const_cast<char* const*>(argv), const_cast<char* const*>(envp));
     _exit(127);
   }
   close(out);

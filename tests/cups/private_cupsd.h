@@ -15,6 +15,9 @@
 // - Run as root (as CI does), cupsd would run its backends as root and refuse files it
 //   does not like: it is started as `nobody` instead, its directory owned by that user.
 //   Run by a developer, it runs as the developer.
+// - It runs from a copy of the system's cupsd in its directory: where AppArmor enforces
+//   the system's profile for /usr/sbin/cupsd, that profile would not let it run a
+//   backend from the test's directory.
 // - A raw queue with a file: device marks jobs completed and writes nothing, so the jobs
 //   are caught by the test's own backend (a shell script). The backend reports a fault
 //   with the standard messages on its standard error (STATE: +media-empty-error) and its
@@ -82,6 +85,8 @@ class PrivateCupsd {
   [[nodiscard]] std::string stateReasons(std::string_view queue) const;
 
  private:
+  void setUp();
+  void stop();  // ends the scheduler and removes its directory
   void writeConfiguration(int port);
   void writeBackend();
   void start();
