@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "pty_session.h"
+#include "support/dialogue_texts.h"
 #include "support/vterm_screen.h"
 
 namespace rangestudy::bench {
@@ -34,7 +35,8 @@ using Micros = std::chrono::duration<double, std::micro>;
 
 const std::string program = RANGESTUDY_BENCH_PROGRAM;
 const std::string baseline = RANGESTUDY_BENCH_BASELINE;
-constexpr std::string_view gatePrompt = "Press ENTER to continue? ";
+// The gate's prompt with its "? ", the cursor after it.
+const std::string gatePrompt = std::string(testing::gatePrompt) + "? ";
 
 // The moments of one start, in microseconds after the fork.
 struct StartTimes {

@@ -154,7 +154,8 @@ class TypedSession {
   // Waits for the whole start-up screen, up to the Enter gate's prompt.
   void awaitStartup() {
     await("the start-up screen", [](const VtermScreen& s) {
-      return s.cursorVisible() && endsWith(textBeforeCursor(s), "Press ENTER to continue? ");
+      return s.cursorVisible() &&
+             endsWith(textBeforeCursor(s), std::string(testing::gatePrompt) + "? ");
     });
     frame();
   }

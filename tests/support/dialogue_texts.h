@@ -80,6 +80,36 @@ inline constexpr std::string_view newBandHeading = "Frequency ranges are: ";
 inline constexpr std::string_view newBandPrompt = "What is new range (by number)";
 inline constexpr std::string_view newFrequencyPrompt = "What is new frequency in MHz ";
 inline constexpr std::string_view newPowerPrompt = "What is new power";
+// The value screens of menu entries 2 to 13: the current value of the typical study, and
+// the prompt for the new one.
+inline constexpr std::array<std::string_view, 12> typicalCurrentValueLines = {
+    "Base tx power is:  100  watts",
+    "Gain of transmitter antenna is:  6  dB",
+    "Loss of transmitter antenna line is:  2  dB",
+    "Gain of receiver antenna is:  3  dB",
+    "Loss of receiver antenna line is:  1  dB",
+    "Noise degradation loss factor is:  3  dB",
+    "EIA SINAD sensitivity is:  .3499999940395355  uV.",
+    "Operating frequency is:  155  MHz",
+    "Transmitter antenna height (agl) is:  200  ft.",
+    "Receiver antenna height (agl) is  6  ft.",
+    "Transmitter-site elevation (asl) is  1000  ft.",
+    "Average elevation of surrounding terrain (asl) is:  900  ft.",
+};
+inline constexpr std::array<std::string_view, 12> newValuePrompts = {
+    newPowerPrompt,
+    "What is new gain figure",
+    "What is the new loss figure for transmitter antenna line ",
+    "What is the new gain figure for the receiver antenna ",
+    "What is  new loss figure for receiver antenna line ",
+    "What is new noise degradation loss factor ",
+    "What is new EIA SINAD sensitivity ",
+    "What is new operating frequency ",
+    "What is new transmitter antenna height (agl) ",
+    "What is new receiver antenna height (agl) ",
+    "What is new transmitter-site elevation (asl) ",
+    "What is new average terrain (asl) ",
+};
 
 // The first result of the typical study (30.6 miles, a 19-character number) under the
 // hard-copy question.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/answer_screens.h"
+#include "support/dialogue_texts.h"
 #include "support/run_ending.h"
 #include "support/study_examples.h"
 #include "support/study_harness.h"
@@ -20,16 +21,20 @@ using testing::screenLines;
 using testing::screenOf;
 using testing::typicalAnswers;
 
-const std::string bandPrompt =
-    "Enter the number corresponding to your frequency range selection:? ";
-const std::string namePrompt = "Do you wish to assign a name to this range study [y/n] ? ";
-const ScreenLines bandList = {"Select one of the following frequency ranges:",
-                              "",
-                              "1] VHF low-band",
-                              "2] VHF high-band",
-                              "3] UHF (450 MHz)",
-                              "4] 850 MHz",
-                              ""};
+// The prompts with their "? ", and the band list above the band prompt.
+const std::string bandPrompt = std::string(testing::bandPrompt) + "? ";
+const std::string namePrompt = std::string(testing::namePrompt) + "? ";
+const ScreenLines bandList = [] {
+  ScreenLines lines = {std::string(testing::bandHeading), ""};
+  for (const auto label : testing::bandLabels) lines.emplace_back(label);
+  lines.emplace_back("");
+  return lines;
+}();
+
+// The numeric question with its "? " and the answer.
+std::string answered(std::size_t question, const std::string& answer) {
+  return std::string(testing::numericPrompts[question]) + "? " + answer;
+}
 
 class InitialDataEntry : public ::testing::Test, protected testing::StudyHarness {
  protected:
@@ -53,22 +58,10 @@ TEST_F(InitialDataEntry, WorkedExampleScreenByScreen) {
 
   ScreenLines first = bandList;
   first.push_back(bandPrompt + "5");
-  const std::vector<std::string> numericPrompts = {
-      "What is the power output of the transmitter in watts:? 100",
-      "What is the gain of the transmitter antenna in dB? 6",
-      "What is the gain of the receiver antenna in dB? 3",
-      "What is the loss of the transmitter antenna transmission line in dB:? 2",
-      "What is the loss of the receiver antenna transmission line in dB:? 1",
-      "What is the noise degradation loss in dB--usually 3dB for surburban area? 3",
-      "What is the EIA SINAD sensitivity of the receiver in microvolts:? .35",
-      "What is the transmitter antenna height above ground in ft.:? 200",
-      "What is the receiver antenna height above ground in ft.:? 6",
-      "What is the operating frequency in MHz:? 155",
-      "What is the transmitter-site elevation above sea level in ft.:? 1000",
-      "What is the average terrain elevation above sea level in ft.:? 900"};
   std::vector<ScreenLines> expected = {screenOf(first), screenOf({bandPrompt + "2"}),
                                        screenOf({namePrompt + "n"})};
-  for (const std::string& line : numericPrompts) expected.push_back(screenOf({line}));
+  for (std::size_t i = 0; i < typicalAnswers.size(); ++i)
+    expected.push_back(screenOf({answered(i, typicalAnswers[i])}));
   EXPECT_EQ(terminal.screens, expected);
 
   // The screen is cleared once more at the end.
@@ -132,7 +125,7 @@ TEST_F(InitialDataEntry, NameQuestion) {
     std::string studyName;
     ScreenLines nameScreen;
   };
-  const std::string nameLine = "What is the name of this range study ? ";
+  const std::string nameLine = std::string(testing::studyNamePrompt) + "? ";
   const Case cases[] = {
       {{"y", "Hilltop repeater"},
        "y",
@@ -157,8 +150,7 @@ TEST_F(InitialDataEntry, NameQuestion) {
     // The last answer of the name screen shows the whole screen.
     ASSERT_EQ(terminal.screens.size(), 1 + c.answers.size() + 12);
     EXPECT_EQ(terminal.screens[c.answers.size()], screenOf(c.nameScreen)) << c.nameAnswer;
-    EXPECT_EQ(terminal.screens[c.answers.size() + 1],
-              screenOf({"What is the power output of the transmitter in watts:? 100"}));
+    EXPECT_EQ(terminal.screens[c.answers.size() + 1], screenOf({answered(0, "100")}));
   }
 }
 
@@ -227,32 +219,32 @@ ScreenLines bandListWith(const std::string& answer) {
 
 INSTANTIATE_TEST_SUITE_P(
     , EndingAnswers,
-    ::testing::Values(
-        EndingAnswer{"PowerOfZero",
-                     concat({"2", "n", "0"}, typicalAnswers),
-                     invalidOperationError,
-                     checkPlace::txPowerDbwStore,
-                     {"What is the power output of the transmitter in watts:? 0"},
-                     3},
-        EndingAnswer{"SensitivityOfZero",
-                     concat({"2", "n"}, typicalAnswersWith(6, "0")),
-                     invalidOperationError,
-                     checkPlace::sensitivityDbwStore,
-                     {"What is the EIA SINAD sensitivity of the receiver in microvolts:? 0"},
-                     9},
-        // Before the clear that follows an accepted band.
-        EndingAnswer{"BandBeyondTheSingleRange",
-                     {"1E39", "1"},
-                     overflowError,
-                     checkPlace::bandAnswerStore,
-                     bandListWith("1E39"),
-                     1},
-        EndingAnswer{"GainBeyondTheDoubleRange",
-                     concat({"1", "n"}, typicalAnswersWith(1, "999999999999999999E306")),
-                     overflowError,
-                     checkPlace::numericAnswerStoreBase + 2,
-                     {"What is the gain of the transmitter antenna in dB? 999999999999999999E306"},
-                     4}),
+    ::testing::Values(EndingAnswer{"PowerOfZero",
+                                   concat({"2", "n", "0"}, typicalAnswers),
+                                   invalidOperationError,
+                                   checkPlace::txPowerDbwStore,
+                                   {answered(0, "0")},
+                                   3},
+                      EndingAnswer{"SensitivityOfZero",
+                                   concat({"2", "n"}, typicalAnswersWith(6, "0")),
+                                   invalidOperationError,
+                                   checkPlace::sensitivityDbwStore,
+                                   {answered(6, "0")},
+                                   9},
+                      // Before the clear that follows an accepted band.
+                      EndingAnswer{"BandBeyondTheSingleRange",
+                                   {"1E39", "1"},
+                                   overflowError,
+                                   checkPlace::bandAnswerStore,
+                                   bandListWith("1E39"),
+                                   1},
+                      EndingAnswer{
+                          "GainBeyondTheDoubleRange",
+                          concat({"1", "n"}, typicalAnswersWith(1, "999999999999999999E306")),
+                          overflowError,
+                          checkPlace::numericAnswerStoreBase + 2,
+                          {answered(1, "999999999999999999E306")},
+                          4}),
     [](const ::testing::TestParamInfo<EndingAnswer>& info) { return info.param.title; });
 
 // A failure at the sensitivity leaves the power's level stored before it.

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "study/check_places.h"
 #include "support/answer_screens.h"
+#include "support/dialogue_texts.h"
 #include "support/run_ending.h"
 #include "support/study_examples.h"
 #include "support/study_harness.h"
@@ -31,41 +33,28 @@ bool sameEnteredValues(const StudyParameters& a, const StudyParameters& b) {
          a.terrainElevationFt == b.terrainElevationFt;
 }
 
-const std::string choicePrompt =
-    "Which one of the above parameters do you wish to change (enter number)? ";
+const std::string choicePrompt = std::string(testing::choicePrompt) + "? ";
 
 // The menu screen of the worked example, up to the choice with its answer.
 ScreenLines menuScreen(const std::string& choice) {
-  return screenOf({
-      "The current parameters are:",
-      "",
-      " 1] Frequency range: ---------------------------------- VHF high-band",
-      " 2] Transmitter power: --------------------------------  100  watts",
-      " 3] Gain of transmitter antenna: ----------------------  6  dB",
-      " 4] Loss of transmitter antenna line: -----------------  2  dB",
-      " 5] Gain of receiver antenna: -------------------------  3  dB",
-      " 6] Loss of receiver antenna line: --------------------  1  dB",
-      " 7] Noise degradation loss factor is: -----------------  3  dB",
-      " 8] EIA SINAD sensitivity of receiver: ----------------  .3499999940395355  uv.",
-      " 9] Operating frequency: ------------------------------  155  MHz",
-      "10] Transmitter antenna height (agl): -----------------  200  ft.",
-      "11] Receiver antenna height (agl): --------------------  6  ft.",
-      "12] Transmitter-site elevation (asl): -----------------  1000  ft.",
-      "13] Average elevation (asl): --------------------------  900  ft.",
-      "",
-      choicePrompt + choice,
-  });
+  const std::array<std::string_view, 12> values = {
+      "100", "6", "2", "3", "1", "3", ".3499999940395355", "155", "200", "6", "1000", "900"};
+  ScreenLines lines = {std::string(testing::menuHeading), "",
+                       std::string(testing::menuLabels[0]) + "VHF high-band"};
+  for (std::size_t i = 0; i < values.size(); ++i)
+    lines.push_back(std::string(testing::menuLabels[i + 1]) + " " + std::string(values[i]) + " " +
+                    std::string(testing::menuUnits[i]));
+  lines.emplace_back("");
+  lines.push_back(choicePrompt + choice);
+  return screenOf(lines);
 }
 
 // The band list of entry 1 with the band answer, and below it what follows.
 ScreenLines bandListScreen(const std::string& answer, const ScreenLines& below = {}) {
-  ScreenLines lines = {"Frequency ranges are: ",
-                       "1] VHF low-band",
-                       "2] VHF high-band",
-                       "3] UHF (450 MHz)",
-                       "4] 850 MHz",
-                       "",
-                       "What is new range (by number)? " + answer};
+  ScreenLines lines = {std::string(testing::newBandHeading)};
+  for (const auto label : testing::bandLabels) lines.emplace_back(label);
+  lines.emplace_back("");
+  lines.push_back(std::string(testing::newBandPrompt) + "? " + answer);
   lines.insert(lines.end(), below.begin(), below.end());
   return screenOf(lines);
 }
@@ -100,41 +89,24 @@ TEST_F(ParameterMenu, EveryEntryReplacesItsOwnField) {
   struct Case {
     int entry;
     float StudyParameters::*field;
-    std::string currentValueLine;
-    std::string prompt;
   };
   const Case cases[] = {
-      {2, &StudyParameters::txPowerWatts, "Base tx power is:  100  watts", "What is new power"},
-      {3, &StudyParameters::txAntennaGainDb, "Gain of transmitter antenna is:  6  dB",
-       "What is new gain figure"},
-      {4, &StudyParameters::txLineLossDb, "Loss of transmitter antenna line is:  2  dB",
-       "What is the new loss figure for transmitter antenna line "},
-      {5, &StudyParameters::rxAntennaGainDb, "Gain of receiver antenna is:  3  dB",
-       "What is the new gain figure for the receiver antenna "},
-      {6, &StudyParameters::rxLineLossDb, "Loss of receiver antenna line is:  1  dB",
-       "What is  new loss figure for receiver antenna line "},
-      {7, &StudyParameters::noiseDegradationDb, "Noise degradation loss factor is:  3  dB",
-       "What is new noise degradation loss factor "},
-      {8, &StudyParameters::sinadSensitivityUv, "EIA SINAD sensitivity is:  .3499999940395355  uV.",
-       "What is new EIA SINAD sensitivity "},
-      {9, &StudyParameters::frequencyMhz, "Operating frequency is:  155  MHz",
-       "What is new operating frequency "},
-      {10, &StudyParameters::txAntennaHeightFt, "Transmitter antenna height (agl) is:  200  ft.",
-       "What is new transmitter antenna height (agl) "},
-      {11, &StudyParameters::rxAntennaHeightFt, "Receiver antenna height (agl) is  6  ft.",
-       "What is new receiver antenna height (agl) "},
-      {12, &StudyParameters::txSiteElevationFt, "Transmitter-site elevation (asl) is  1000  ft.",
-       "What is new transmitter-site elevation (asl) "},
-      {13, &StudyParameters::terrainElevationFt,
-       "Average elevation of surrounding terrain (asl) is:  900  ft.",
-       "What is new average terrain (asl) "},
+      {2, &StudyParameters::txPowerWatts},       {3, &StudyParameters::txAntennaGainDb},
+      {4, &StudyParameters::txLineLossDb},       {5, &StudyParameters::rxAntennaGainDb},
+      {6, &StudyParameters::rxLineLossDb},       {7, &StudyParameters::noiseDegradationDb},
+      {8, &StudyParameters::sinadSensitivityUv}, {9, &StudyParameters::frequencyMhz},
+      {10, &StudyParameters::txAntennaHeightFt}, {11, &StudyParameters::rxAntennaHeightFt},
+      {12, &StudyParameters::txSiteElevationFt}, {13, &StudyParameters::terrainElevationFt},
   };
   for (const Case& c : cases) {
     parameters = firstWorkedExample();
     terminal.screens.clear();
     ASSERT_EQ(change({std::to_string(c.entry), "7"}), std::nullopt) << c.entry;
     ASSERT_EQ(terminal.screens.size(), 2u) << c.entry;
-    EXPECT_EQ(terminal.screens[1], screenOf({c.currentValueLine, "", c.prompt + "? 7"}));
+    const auto screen = static_cast<std::size_t>(c.entry - 2);
+    EXPECT_EQ(terminal.screens[1],
+              screenOf({std::string(testing::typicalCurrentValueLines[screen]), "",
+                        std::string(testing::newValuePrompts[screen]) + "? 7"}));
     StudyParameters expected = firstWorkedExample();
     expected.*c.field = 7;
     EXPECT_TRUE(sameEnteredValues(parameters, expected)) << c.entry;

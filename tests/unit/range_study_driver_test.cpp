@@ -39,7 +39,7 @@ TEST_F(DriverTest, TypicalRunEndsWithTheRerunQuestionAloneOnTheScreen) {
   terminal.type(typicalStudyKeys());
   terminal.type("n\rn\r");
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(rowText(lastScreen(), 0), "Do you wish to change a parameter and rerun [y/n]? n");
+  EXPECT_EQ(rowText(lastScreen(), 0), std::string(testing::rerunPrompt) + "? n");
   EXPECT_EQ(rowText(lastScreen(), 1), "");
   EXPECT_EQ(lastScreen().cursorRow(), 1);
   EXPECT_EQ(lastScreen().cursorColumn(), 0);
@@ -89,7 +89,7 @@ TEST_F(DriverTest, GateRepeatsOnlyForAnExactExclamationMark) {
 TEST_F(DriverTest, ErrorLineStandsBelowTheFailingAnswer) {
   terminal.type("\r2\rn\r0\r");
   EXPECT_EQ(run(), 5);
-  EXPECT_EQ(rowText(lastScreen(), 0), "What is the power output of the transmitter in watts:? 0");
+  EXPECT_EQ(rowText(lastScreen(), 0), std::string(testing::numericPrompts[0]) + "? 0");
   EXPECT_EQ(rowText(lastScreen(), 1), "");
   EXPECT_EQ(rowText(lastScreen(), 2).rfind("Error 5  at pgm-ctr: ", 0), 0u);
   EXPECT_EQ(terminal.restores, 1);
