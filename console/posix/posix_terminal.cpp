@@ -30,6 +30,9 @@ struct SignalShared {
   int inputFd = -1;
   int outputFd = -1;
   bool hasModes = false;
+  // The process leads its session, so its process group is orphaned: the kernel
+  // discards the stop signals it raises, and a stop keeps the terminal.
+  bool leadsSession = false;
   termios foundModes{};
   std::array<char, 64> restoreBytes{};
   std::size_t restoreLength = 0;
@@ -41,32 +44,57 @@ SignalShared shared;
 volatile std::sig_atomic_t resizedFlag = 0;
 volatile std::sig_atomic_t continuedFlag = 0;
 volatile std::sig_atomic_t hungUpFlag = 0;
+// The input bytes that waited, read by nobody, when a stop gave the terminal back (the
+// fewest over the stops since raw mode came back); -1 when it was not given back.
+volatile std::sig_atomic_t waitingWhenGivenBack = -1;
 std::atomic<bool> signalsTaken{false};
 
-constexpr std::array endingSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE};
-constexpr std::array handledSignals{SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,
-                                    SIGPIPE, SIGTSTP, SIGCONT, SIGWINCH};
+// The signals whose default action ends the process, some with a core dump; the
+// real-time signals, SIGRTMIN to SIGRTMAX, are among them too. SIGKILL cannot be caught,
+// and SIGXFSZ is ignored by the program (a write past the file size limit fails).
+constexpr std::array endingSignals{SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP,   SIGABRT,
+                                   SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2,   SIGPIPE,
+                                   SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF,
+                                   SIGIO,   SIGPWR,  SIGSYS};
+// The faults the processor reports: the instruction that caused one runs again when
+// its handler returns.
+constexpr std::array faultSignals{SIGILL, SIGTRAP, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
+
+bool isEndingSignal(int signal) {
+  return (signal >= SIGRTMIN && signal <= SIGRTMAX) ||
+         std::find(endingSignals.begin(), endingSignals.end(), signal) != endingSignals.end();
+}
+
+bool isFaultSignal(int signal) {
+  return std::find(faultSignals.begin(), faultSignals.end(), signal) != faultSignals.end();
+}
+
+bool isHandledSignal(int signal) {
+  return isEndingSignal(signal) || signal == SIGTSTP || signal == SIGCONT || signal == SIGWINCH;
+}
 
 struct SavedAction {
   struct sigaction action {};
   bool installed = false;
 };
-std::array<SavedAction, handledSignals.size()> savedActions;
+std::array<SavedAction, NSIG> savedActions;
 
-sigset_t handledSet() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int signal : handledSignals) sigaddset(&set, signal);
+const sigset_t& handledSet() {
+  static const sigset_t set = [] {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int signal = 1; signal < NSIG; ++signal) {
+      if (isHandledSignal(signal)) sigaddset(&signals, signal);
+    }
+    return signals;
+  }();
   return set;
 }
 
 // Keeps the handled signals away from this thread for a scope.
 class SignalBlock {
  public:
-  SignalBlock() {
-    const sigset_t set = handledSet();
-    pthread_sigmask(SIG_BLOCK, &set, &previous_);
-  }
+  SignalBlock() { pthread_sigmask(SIG_BLOCK, &handledSet(), &previous_); }
   ~SignalBlock() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
   SignalBlock(const SignalBlock&) = delete;
   SignalBlock& operator=(const SignalBlock&) = delete;
@@ -75,23 +103,40 @@ class SignalBlock {
   sigset_t previous_;
 };
 
-// ---- Signal handlers: tcsetattr, write, sigaction, pthread_sigmask and raise only ----
+// ---- Signal handlers: tcsetattr, tcflush, ioctl(FIONREAD), fcntl, write, sigaction,
+// ---- pthread_sigmask, sigpending and raise only ---------------------------------------
 
-void writeFromHandler(int fd, const char* data, std::size_t length) {
+// Writes as much as the descriptor takes at once; true when all of it went.
+bool writeNow(int fd, const char* data, std::size_t length) {
   while (length > 0) {
     const ssize_t written = write(fd, data, length);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
+    if (written <= 0) return false;
     data += written;
     length -= static_cast<std::size_t>(written);
   }
+  return true;
+}
+
+// The restore bytes, without ever waiting for the terminal: the description is
+// non-blocking for the write alone. A terminal that takes no output (its reader does
+// not read) loses the screen output it still holds, and the restore bytes go in its
+// place; one whose output is stopped gets none.
+void sendRestoreBytes() {
+  const int fd = shared.outputFd;
+  const int flags = fcntl(fd, F_GETFL);
+  if (shared.restoreLength == 0 || flags < 0) return;
+  fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  if (!writeNow(fd, shared.restoreBytes.data(), shared.restoreLength)) {
+    tcflush(fd, TCOFLUSH);
+    writeNow(fd, shared.restoreBytes.data(), shared.restoreLength);
+  }
+  fcntl(fd, F_SETFL, flags);
 }
 
 void restoreFromHandler() {
-  const int savedErrno = errno;
   if (shared.hasModes) tcsetattr(shared.inputFd, TCSANOW, &shared.foundModes);
-  writeFromHandler(shared.outputFd, shared.restoreBytes.data(), shared.restoreLength);
-  errno = savedErrno;
+  sendRestoreBytes();
 }
 
 void wakeFromHandler() {
@@ -101,43 +146,67 @@ void wakeFromHandler() {
   errno = savedErrno;
 }
 
-// Installed with SA_RESETHAND: the re-raised signal takes its default action once the
-// handler returns.
-void onEndingSignal(int signal) {
-  restoreFromHandler();
-  raise(signal);
+// Hands a fault the processor reported to the handler that was there before (a
+// sanitizer's, which reports it); true when there was one.
+bool passOnFault(int signal, siginfo_t* info, void* context) {
+  const struct sigaction& before = savedActions[static_cast<std::size_t>(signal)].action;
+  if (!isFaultSignal(signal) || info == nullptr || info->si_code <= 0) return false;
+  if ((before.sa_flags & SA_SIGINFO) != 0) {
+    before.sa_sigaction(signal, info, context);
+    return true;
+  }
+  if (before.sa_handler == SIG_DFL || before.sa_handler == SIG_IGN) return false;
+  before.sa_handler(signal);
+  return true;
 }
 
-void setHangUpHandler();
+void setEndingHandler(int signal);
 
-// The terminal's own hang-up (SIGHUP from the kernel: the terminal or its session has
-// gone) ends the input, as an end of file does; sent from outside, SIGHUP ends the process.
-void onHangUpSignal(int signal, siginfo_t* info, void*) {
-  if (info != nullptr && info->si_code == SI_KERNEL) {
-    setHangUpHandler();  // SA_RESETHAND took it away
+// Installed with SA_RESETHAND: the signal raised again takes its default action once the
+// handler returns (a fault, the instruction run again, too). The terminal's own hang-up
+// (SIGHUP from the kernel: the terminal or its session has gone) ends the input instead,
+// as an end of file does; sent from outside, SIGHUP ends the process.
+void onEndingSignal(int signal, siginfo_t* info, void* context) {
+  const int savedErrno = errno;
+  if (signal == SIGHUP && info != nullptr && info->si_code == SI_KERNEL) {
+    setEndingHandler(SIGHUP);  // SA_RESETHAND took it away
     hungUpFlag = 1;
     wakeFromHandler();
+    errno = savedErrno;
     return;
   }
-  onEndingSignal(signal);
+  restoreFromHandler();
+  if (!passOnFault(signal, info, context)) raise(signal);
+  errno = savedErrno;
 }
 
 // Gives the terminal back and stops inside `raise`. When the process goes on, or when the
-// kernel discarded the stop (it does for an orphaned process group), raw mode and the
-// whole screen come back as after SIGCONT.
+// kernel discarded the stop, raw mode and the whole screen come back as after SIGCONT. A
+// stop that is sure to be discarded (the process leads its session) keeps the terminal, so
+// that no key typed meanwhile goes through the terminal's own line editing.
 void onStopSignal(int) {
-  restoreFromHandler();
-  struct sigaction defaultAction {};
-  defaultAction.sa_handler = SIG_DFL;
-  sigemptyset(&defaultAction.sa_mask);
-  sigaction(SIGTSTP, &defaultAction, nullptr);
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGTSTP);
-  pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);  // the handler's mask comes back on return
-  raise(SIGTSTP);
+  const int savedErrno = errno;
+  if (!shared.leadsSession) {
+    int waiting = 0;
+    if (!shared.hasModes || ioctl(shared.inputFd, FIONREAD, &waiting) != 0) waiting = 0;
+    if (waitingWhenGivenBack < 0 || waiting < waitingWhenGivenBack) waitingWhenGivenBack = waiting;
+    restoreFromHandler();
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
+    sigemptyset(&defaultAction.sa_mask);
+    sigaction(SIGTSTP, &defaultAction, nullptr);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);  // the handler's mask comes back on return
+    // A continue that came meanwhile waits, held back, and a stop would discard it: then
+    // the process goes on at once instead.
+    sigset_t pending;
+    if (sigpending(&pending) != 0 || sigismember(&pending, SIGCONT) == 0) raise(SIGTSTP);
+  }
   continuedFlag = 1;
   wakeFromHandler();
+  errno = savedErrno;
 }
 
 void onContinueSignal(int) {
@@ -152,20 +221,22 @@ void onResizeSignal(int) {
 
 // ---- Installing and removing the handlers -------------------------------------------
 
-std::size_t slotOf(int signal) {
-  return static_cast<std::size_t>(std::find(handledSignals.begin(), handledSignals.end(), signal) -
-                                  handledSignals.begin());
-}
-
-// The action for one of the handled signals, without its handler.
+// The action for one of the handled signals, without its handler. Handlers never run
+// inside one another, and they may set the modes and write even from a background process
+// group (SIGTTOU blocked), so that nothing stops them.
 struct sigaction actionFor(int signal) {
   struct sigaction action {};
-  action.sa_mask = handledSet();  // handlers never run inside one another
+  action.sa_mask = handledSet();
+  sigaddset(&action.sa_mask, SIGTTOU);
   action.sa_flags = SA_RESTART;
-  if (std::find(endingSignals.begin(), endingSignals.end(), signal) != endingSignals.end()) {
-    action.sa_flags |= SA_RESETHAND;
-  }
+  if (isEndingSignal(signal)) action.sa_flags |= SA_RESETHAND | SA_SIGINFO;
   return action;
+}
+
+void setEndingHandler(int signal) {
+  struct sigaction action = actionFor(signal);
+  action.sa_sigaction = onEndingSignal;
+  sigaction(signal, &action, nullptr);
 }
 
 void setHandler(int signal, void (*handler)(int)) {
@@ -174,39 +245,33 @@ void setHandler(int signal, void (*handler)(int)) {
   sigaction(signal, &action, nullptr);
 }
 
-// SIGHUP's handler needs to know who sent it.
-void setHangUpHandler() {
-  struct sigaction action = actionFor(SIGHUP);
-  action.sa_sigaction = onHangUpSignal;
-  action.sa_flags |= SA_SIGINFO;
-  sigaction(SIGHUP, &action, nullptr);
-}
-
 // Installs a handler unless the signal was ignored when the program started.
 void installHandler(int signal, void (*handler)(int)) {
-  SavedAction& saved = savedActions[slotOf(signal)];
-  sigaction(signal, nullptr, &saved.action);
+  SavedAction& saved = savedActions[static_cast<std::size_t>(signal)];
+  if (sigaction(signal, nullptr, &saved.action) != 0) return;
   saved.installed = (saved.action.sa_flags & SA_SIGINFO) != 0 || saved.action.sa_handler != SIG_IGN;
   if (!saved.installed) return;
-  if (signal == SIGHUP) {
-    setHangUpHandler();
+  if (handler == nullptr) {
+    setEndingHandler(signal);
   } else {
     setHandler(signal, handler);
   }
 }
 
 void installHandlers() {
-  for (int signal : endingSignals) installHandler(signal, onEndingSignal);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (isEndingSignal(signal)) installHandler(signal, nullptr);
+  }
   installHandler(SIGTSTP, onStopSignal);
   installHandler(SIGCONT, onContinueSignal);
   installHandler(SIGWINCH, onResizeSignal);
 }
 
 void removeHandlers() {
-  for (std::size_t slot = 0; slot < handledSignals.size(); ++slot) {
-    if (savedActions[slot].installed)
-      sigaction(handledSignals[slot], &savedActions[slot].action, nullptr);
-    savedActions[slot].installed = false;
+  for (int signal = 1; signal < NSIG; ++signal) {
+    SavedAction& saved = savedActions[static_cast<std::size_t>(signal)];
+    if (saved.installed) sigaction(signal, &saved.action, nullptr);
+    saved.installed = false;
   }
 }
 
@@ -216,12 +281,21 @@ void drainWakePipe() {
   }
 }
 
+// The input bytes waiting to be read; 0 when the descriptor cannot tell.
+int waitingInput(int fd) {
+  int waiting = 0;
+  return ioctl(fd, FIONREAD, &waiting) == 0 ? waiting : 0;
+}
+
 // ---- Modes and output -------------------------------------------------------------
 
 termios rawFrom(const termios& found) {
   termios raw = found;
   raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+  // ISIG stays: the terminal's own keys (Ctrl-C, Ctrl-\, Ctrl-Z as the modes have them)
+  // still send their signals, and keep what was typed ahead of them (NOFLSH).
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+  raw.c_lflag |= NOFLSH;
   raw.c_cflag = (raw.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8;
   // No output processing: every byte goes out as sent (the renderer writes its own CR).
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
@@ -276,16 +350,15 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd)
     int wake[2] = {-1, -1};
     if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) wake[0] = wake[1] = -1;
     shared =
-        SignalShared{inputFd_, outputFd_, inputIsTerminal_, foundModes_, {}, 0, wake[0], wake[1]};
+        SignalShared{inputFd_, outputFd_, inputIsTerminal_, getsid(0) == getpid(), foundModes_, {},
+                     0,        wake[0],   wake[1]};
     resizedFlag = 0;
     continuedFlag = 0;
     hungUpFlag = 0;
+    waitingWhenGivenBack = -1;
     installHandlers();
   }
-  if (inputIsTerminal_) {
-    rawModes_ = rawFrom(foundModes_);
-    tcsetattr(inputFd_, TCSANOW, &rawModes_);
-  }
+  if (inputIsTerminal_) enterRawMode(foundModes_, 0);
 }
 
 PosixTerminal::~PosixTerminal() { restore(); }
@@ -330,9 +403,11 @@ std::optional<Key> PosixTerminal::nextKey() {
 void PosixTerminal::restore() {
   if (restored_) return;
   restored_ = true;
-  // Signals that come meanwhile are delivered once the old handlers are back.
-  SignalBlock block;
+  // Sent with the signals let through: a terminal that does not read can hold this up,
+  // and a signal that ends the process meanwhile sends the same bytes without waiting.
   if (lastScreen_ != nullptr) writeAll(outputFd_, renderer_.restoreSequence(*lastScreen_));
+  // Signals that come from here on are delivered once the old handlers are back.
+  SignalBlock block;
   if (inputIsTerminal_) tcsetattr(inputFd_, TCSANOW, &foundModes_);
   if (ownsSignals_) {
     removeHandlers();
@@ -376,28 +451,64 @@ bool PosixTerminal::serviceSignals() {
   return redraw;
 }
 
+// Raw mode from the modes the terminal had, in which the input now waiting was typed:
+// when they turned carriage returns into line feeds, the line feeds among those bytes
+// (from the `untranslated` first ones on, which came before) are Enter.
+void PosixTerminal::enterRawMode(const termios& typedIn, int untranslated) {
+  rawModes_ = rawFrom(typedIn);
+  tcsetattr(inputFd_, TCSANOW, &rawModes_);
+  if ((typedIn.c_iflag & ICRNL) == 0 || (typedIn.c_iflag & IGNCR) != 0) return;
+  const int waiting = waitingInput(inputFd_);
+  translated_.add(bytesRead_ + static_cast<std::uint64_t>(std::min(untranslated, waiting)),
+                  bytesRead_ + static_cast<std::uint64_t>(waiting));
+}
+
 // Back from a stop: the modes as they are now become the ones to restore (unless they
-// are still our raw modes, as after a SIGSTOP), raw mode again, everything redrawn.
+// are still our raw modes, as after a SIGSTOP or a stop that kept the terminal), raw mode
+// again, everything redrawn.
 void PosixTerminal::resumeAfterStop() {
   SignalBlock block;
-  if (savedActions[slotOf(SIGTSTP)].installed) setHandler(SIGTSTP, onStopSignal);
+  if (savedActions[SIGTSTP].installed) setHandler(SIGTSTP, onStopSignal);
   if (inputIsTerminal_) {
     termios current{};
     if (tcgetattr(inputFd_, &current) == 0 && !sameModes(current, rawModes_)) {
       foundModes_ = current;
       shared.foundModes = current;
-      rawModes_ = rawFrom(current);
+      enterRawMode(current, std::max(int{waitingWhenGivenBack}, 0));
+    } else {
+      tcsetattr(inputFd_, TCSANOW, &rawModes_);
     }
-    tcsetattr(inputFd_, TCSANOW, &rawModes_);
   }
+  waitingWhenGivenBack = -1;
   renderer_.invalidate();
+}
+
+// How many bytes to read now, at most `limit`. On a terminal, nothing is read while a
+// stop is still to be acted on, so that bytes typed while the terminal was given back
+// are known as such when they are read; and no more than wait there, so that the read
+// returns at once (none waiting: an end of file or a hang-up, which it reports).
+std::size_t PosixTerminal::readableBytes(std::size_t limit) const {
+  if (!inputIsTerminal_) return limit;
+  if (ownsSignals_ && continuedFlag != 0) return 0;
+  const int waiting = waitingInput(inputFd_);
+  return waiting > 0 ? std::min(static_cast<std::size_t>(waiting), limit) : limit;
 }
 
 void PosixTerminal::readInput() {
   unsigned char bytes[256];
-  const ssize_t count = read(inputFd_, bytes, sizeof bytes);
+  ssize_t count = 0;
+  {
+    // No stop's handler between the look at the flags and the read.
+    SignalBlock block;
+    const std::size_t readable = readableBytes(sizeof bytes);
+    if (readable == 0) return;
+    count = read(inputFd_, bytes, readable);
+  }
   if (count > 0) {
-    for (ssize_t i = 0; i < count; ++i) decoder_.feed(bytes[i]);
+    for (ssize_t i = 0; i < count; ++i) {
+      const bool translated = translated_.contains(bytesRead_++);
+      decoder_.feed(bytes[i], translated ? ByteOrigin::translated : ByteOrigin::raw);
+    }
     lastByteTime_ = Clock::now();
     return;
   }
@@ -411,18 +522,34 @@ void PosixTerminal::endInput() {
 }
 
 void PosixTerminal::sendFrame(const std::string& bytes) {
+  // What a handler sends is ready before the frame's first byte can change the terminal.
+  prepareSignalRestore();
   // A frame that did not get through leaves the terminal unknown: redraw it whole next time.
   if (!writeAll(outputFd_, bytes)) renderer_.invalidate();
-  prepareSignalRestore();
 }
 
-// The restore sequence for the handlers, ready for the model as it now stands.
+// The restore sequence for the handlers, ready for the model as it now stands (the
+// frame that shows it already rendered).
 void PosixTerminal::prepareSignalRestore() {
   if (!ownsSignals_ || lastScreen_ == nullptr) return;
   const std::string bytes = renderer_.restoreSequence(*lastScreen_);
   SignalBlock block;
   shared.restoreLength = std::min(bytes.size(), shared.restoreBytes.size());
   std::copy_n(bytes.begin(), shared.restoreLength, shared.restoreBytes.begin());
+}
+
+void TranslatedStretches::add(std::uint64_t from, std::uint64_t to) {
+  if (from >= to) return;
+  if (!stretches_.empty() && stretches_.back().second >= from) {
+    stretches_.back().second = std::max(stretches_.back().second, to);
+  } else {
+    stretches_.emplace_back(from, to);
+  }
+}
+
+bool TranslatedStretches::contains(std::uint64_t offset) {
+  while (!stretches_.empty() && stretches_.front().second <= offset) stretches_.pop_front();
+  return !stretches_.empty() && stretches_.front().first <= offset;
 }
 
 }  // namespace rangestudy

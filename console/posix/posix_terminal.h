@@ -2,32 +2,47 @@
 // (standard input and output in the program).
 //
 // System calls: isatty; tcgetattr, tcsetattr(TCSANOW) (raw mode in, modes as found out);
-// ioctl(TIOCGWINSZ) for the size; poll and read for keys, with a self-pipe (pipe2) that
-// the signal handlers write to; write, one per frame; sigaction for SIGWINCH, SIGCONT,
-// SIGTSTP, SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE; pthread_sigmask; raise.
+// ioctl(TIOCGWINSZ) for the size, ioctl(FIONREAD) for the input waiting; poll and read
+// for keys, with a self-pipe (pipe2) that the signal handlers write to; write, one per
+// frame; getsid; sigaction for every signal whose default action ends the process and
+// for SIGTSTP, SIGCONT, SIGWINCH; pthread_sigmask; raise. In the handlers also
+// fcntl(F_SETFL) and tcflush(TCOFLUSH).
 // Escape sequences: those of terminal_renderer.h.
 //
-// Raw mode clears ICANON, ECHO, ISIG, IEXTEN, IXON, ICRNL, BRKINT, INPCK, ISTRIP and OPOST
+// Raw mode clears ICANON, ECHO, IEXTEN, IXON, ICRNL, BRKINT, INPCK, ISTRIP and OPOST
 // (every cursor move is explicit, so no byte needs translating on the way out), sets CS8,
-// VMIN 1, VTIME 0; Ctrl-C, Ctrl-Z and Ctrl-S are then ordinary keys, which the decoder
-// ignores. Type-ahead is never flushed.
+// NOFLSH, VMIN 1, VTIME 0. ISIG stays on: the terminal's interrupt, quit and suspend
+// keys (Ctrl-C, Ctrl-\, Ctrl-Z unless the modes say otherwise) send their signals and
+// never reach the decoder; Ctrl-S and the other control keys are ordinary keys, which the
+// decoder ignores. Type-ahead is never flushed. Bytes that waited in the input when raw
+// mode came in were translated by the terminal's cooked modes, so a line feed among them
+// is an Enter (when those modes turned carriage returns into line feeds).
 //
-// Signals: SIGTERM, SIGHUP, SIGINT, SIGQUIT and SIGPIPE restore the terminal (tcsetattr
-// and a write of the restore sequence prepared after each frame) and end the process by
-// the same signal; a SIGHUP from the kernel (the terminal hung up, or its session ended)
-// ends the input instead, as an end of file does. SIGTSTP restores the terminal and stops;
-// on SIGCONT, or at once when the kernel discarded the stop (an orphaned process group),
-// the modes are saved again, raw mode comes back and the screen is redrawn whole. SIGWINCH
-// rereads the size and redraws whole. Handlers only set flags and wake the key wait; the
-// redraw happens in `nextKey` (or the next `present`). A signal that was ignored at start
-// stays ignored.
+// Signals: every signal whose default action ends the process (SIGTERM, SIGHUP, SIGINT,
+// SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM, the real-time signals, the faults SIGSEGV,
+// SIGABRT, SIGBUS, ... ) restores the terminal and ends the process by the same signal,
+// with the core dump its default makes; a fault the processor reported goes to the
+// handler that was there before, when there was one (a sanitizer's). Restoring sets the
+// modes as found and sends the restore sequence, prepared before each frame is sent,
+// without ever waiting: when the terminal takes no output, the screen output it still
+// holds is discarded first. A SIGHUP from the kernel (the terminal hung up, or its
+// session ended) ends the input instead, as an end of file does. SIGTSTP restores the
+// terminal and stops; on SIGCONT, or at once when the kernel discarded the stop, the
+// modes are saved again, raw mode comes back and the screen is redrawn whole. A process
+// that leads its session has an orphaned process group, whose stops the kernel always
+// discards: there SIGTSTP keeps the terminal and only redraws. SIGWINCH rereads the size
+// and redraws whole. Handlers only set flags and wake the key wait; the redraw happens in
+// `nextKey` (or the next `present`). A signal that was ignored at start stays ignored.
 #pragma once
 
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <deque>
 #include <optional>
+#include <utility>
 
 #include "console/key_decoder.h"
 #include "console/posix/platform_layer.h"
@@ -39,6 +54,20 @@ namespace rangestudy {
 // A lone Esc is Esc once no further byte has come for this long; a key sequence arrives
 // within it even over a slow link, and a person cannot type two keys within it.
 inline constexpr std::chrono::milliseconds escapeDelay{100};
+
+// Stretches of a terminal's input, counted in bytes from its first, that went through its
+// line discipline (typed while it was not in raw mode).
+class TranslatedStretches {
+ public:
+  // Bytes `from` up to `to` (not included); the stretches come in order.
+  void add(std::uint64_t from, std::uint64_t to);
+  // Whether the byte at `offset` lies in a stretch. Asked in increasing order, which lets
+  // the stretches before it go.
+  bool contains(std::uint64_t offset);
+
+ private:
+  std::deque<std::pair<std::uint64_t, std::uint64_t>> stretches_;
+};
 
 // `Terminal` on an input and an output descriptor, owned by the caller. Input that is
 // not a terminal (a pipe, a file) is read as it is, without raw mode, a line feed there
@@ -67,6 +96,8 @@ class PosixTerminal : public Terminal {
   void readSize();
   bool serviceSignals();
   void resumeAfterStop();
+  void enterRawMode(const termios& typedIn, int untranslated);
+  [[nodiscard]] std::size_t readableBytes(std::size_t limit) const;
   void readInput();
   void endInput();
   void sendFrame(const std::string& bytes);
@@ -83,6 +114,8 @@ class PosixTerminal : public Terminal {
   termios rawModes_{};
   TerminalRenderer renderer_;
   KeyDecoder decoder_;
+  TranslatedStretches translated_;
+  std::uint64_t bytesRead_ = 0;  // from the input terminal
   const ScreenModel* lastScreen_ = nullptr;
   std::chrono::steady_clock::time_point lastByteTime_{};
 };

@@ -62,7 +62,8 @@ class Burst {
       if (answer_.size() < lineLimit) answer_ += c;
     }
   }
-  // Control codes that are no key of the editor: all but BS, CR and ESC.
+  // Control codes that are no key of the editor: all but BS, CR and ESC, and the
+  // terminal's signal keys Ctrl-C, Ctrl-\ and Ctrl-Z.
   void controls(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) bytes_ += ignoredControl();
   }
@@ -198,7 +199,7 @@ class Burst {
     char c;
     do {
       c = static_cast<char>(between(0, 31));
-    } while (c == '\b' || c == '\r' || c == escape);
+    } while (std::string_view("\b\r\x1b\x03\x1c\x1a").find(c) != std::string_view::npos);
     return c;
   }
   void body(std::size_t length) {

@@ -35,8 +35,8 @@ const std::vector<EditCase> editCases = {
      "a",
      "a"},
     {"other key sequences", "a\x1b[A\x1b[C\x1b[15~\x1bOP\x1b[3~\x1b[1;5Db", "ab"},
-    {"control codes",
-     "a\t\x03\x04\x1a\x1c\x00\x0a"
+    {"control codes (not the terminal's signal keys)",
+     "a\t\x04\x11\x13\x00\x0a"
      "b"s,
      "ab"},
     {"bytes above 126",

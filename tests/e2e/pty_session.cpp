@@ -4,8 +4,10 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +16,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace rangestudy::testing {
 
@@ -258,12 +262,22 @@ void PtySession::start(const std::string& program, const PtyOptions& options) {
   if (fromPipe && pipe2(pipeEnds, O_CLOEXEC) != 0) fail("pipe");
   int events[2] = {-1, -1};
   if (options.asJob && pipe2(events, O_CLOEXEC) != 0) fail("pipe");
+  if (!options.typedAhead.empty() &&
+      write(master_, options.typedAhead.data(), options.typedAhead.size()) !=
+          static_cast<ssize_t>(options.typedAhead.size()))
+    fail("type ahead");
+  // The line discipline takes typed bytes a moment later; its echo shows it has them.
+  if (!options.typedAhead.empty()) {
+    pollfd echo{master_, POLLIN, 0};
+    poll(&echo, 1, static_cast<int>(defaultWaitTimeout.count()));
+  }
   pid_ = fork();
   if (pid_ < 0) fail("fork");
   if (pid_ == 0) {
     resetSignals();
     setsid();
     ioctl(slave_, TIOCSCTTY, 0);
+    if (options.traced) ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
     const int in = fromPipe ? pipeEnds[0] : slave_;
     if (options.asJob) runAsJob(slave_, in, slave_, args, events[1]);
     execWith(in, slave_, args);
@@ -310,6 +324,7 @@ void PtySession::accept(std::string_view bytes) {
 }
 
 void PtySession::readAvailable() {
+  if (!reading_) return;
   std::string bytes;
   readInto(master_, bytes);
   accept(bytes);
@@ -333,6 +348,7 @@ void PtySession::pollOnce(int timeoutMs, bool wantWrite, int writeFd) {
   if (pidFd_ < 0 && !reaped_ && timeoutMs > 20) timeoutMs = 20;
   pollfd fds[4] = {
       {master_, POLLIN, 0}, {pidFd_, POLLIN, 0}, {writeFd, POLLOUT, 0}, {jobEvents_, POLLIN, 0}};
+  if (!reading_) fds[0].fd = -1;
   if (reaped_) fds[1].fd = -1;
   if (!wantWrite) fds[2].fd = -1;
   poll(fds, 4, timeoutMs);
@@ -415,6 +431,7 @@ bool PtySession::waitStopped(std::chrono::milliseconds timeout) {
 ProcessEnd PtySession::waitExit(std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   while (!reaped_ && Clock::now() < deadline) pollOnce(millisecondsLeft(deadline), false, -1);
+  reading_ = true;  // what a stopped reader left is read once the program has gone
   if (!reaped_) {
     kill(pid_, SIGKILL);
     reapIfEnded(true);
@@ -424,6 +441,81 @@ ProcessEnd PtySession::waitExit(std::chrono::milliseconds timeout) {
   readAvailable();
   return end_;
 }
+
+void PtySession::stopReading() {
+  reading_ = false;
+  // A description of our own, so that the program's stays as it is.
+  const int writer = open(ptsname(master_), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (writer < 0) fail("open the terminal");
+  // NUL bytes, which a terminal ignores, until the terminal takes no more, even a moment
+  // later (it moves what it holds along in steps).
+  const std::string filler(4096, '\0');
+  bool tookMore = true;
+  while (tookMore) {
+    tookMore = false;
+    for (std::size_t chunk : {filler.size(), std::size_t{1}}) {
+      while (write(writer, filler.data(), chunk) > 0) tookMore = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  close(writer);
+}
+
+void PtySession::resumeReading() {
+  reading_ = true;
+  readAvailable();
+}
+
+void PtySession::stopOutput(bool stopped) {
+  if (tcflow(slave_, stopped ? TCOOFF : TCOON) != 0) fail("tcflow");
+}
+
+bool PtySession::waitBlockedInWrite(std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  const std::string path = "/proc/" + std::to_string(programPid()) + "/syscall";
+  for (;;) {
+    std::ifstream file(path);
+    long call = -1;
+    if (file >> call && call == SYS_write) return true;
+    reapIfEnded(false);
+    if (reaped_ || Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+bool PtySession::signalAfterFirstWrite(int signalNumber) {
+  int status = 0;
+  // Stopped at its start (the exec), then from system call to system call.
+  if (waitpid(pid_, &status, 0) != pid_ || !WIFSTOPPED(status)) return false;
+  ptrace(PTRACE_SETOPTIONS, pid_, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC);
+  bool inCall = false;
+  int pass = 0;  // a signal the program got meanwhile, passed on
+  for (;;) {
+    if (ptrace(PTRACE_SYSCALL, pid_, nullptr, pass) != 0) return false;
+    pass = 0;
+    if (waitpid(pid_, &status, 0) != pid_) return false;
+    if (WIFEXITED(status) || WIFSIGNALED(status)) {
+      reaped_ = true;
+      end_ = decodeStatus(status);
+      return false;
+    }
+    const int stop = WSTOPSIG(status);
+    if (stop != (SIGTRAP | 0x80)) {
+      if (status >> 16 == 0) pass = stop;  // not an event stop of the tracing
+      continue;
+    }
+    inCall = !inCall;
+    user_regs_struct registers{};
+    ptrace(PTRACE_GETREGS, pid_, nullptr, &registers);
+    if (!inCall && registers.orig_rax == SYS_write && registers.rdi == STDOUT_FILENO) {
+      kill(pid_, signalNumber);
+      ptrace(PTRACE_DETACH, pid_, nullptr, 0);
+      return true;
+    }
+  }
+}
+
+bool PtySession::terminalNonBlocking() const { return (fcntl(slave_, F_GETFL) & O_NONBLOCK) != 0; }
 
 termios PtySession::currentTermios() const {
   termios now{};

@@ -53,6 +53,11 @@ struct PtyOptions {
   // Standard descriptors (0, 1, 2) the program is started without, as `<&-` and `>&-`
   // in a shell.
   std::vector<int> closedDescriptors = {};
+  // Keys typed before the program starts: the terminal takes them in the modes it has
+  // then (the line discipline of a shell's terminal).
+  std::string typedAhead = {};
+  // The program is traced from its start (see `signalAfterFirstWrite`).
+  bool traced = false;
 };
 
 // The empty environment the program runs in: a terminal type, a search path and the C
@@ -124,6 +129,23 @@ class PtySession {
   // Closes the terminal's master side, as a terminal window that is closed: the
   // terminal hangs up. Output is no longer read after it.
   void hangUp();
+  // The terminal's reader stops reading, as a terminal window that hangs: the output it
+  // has not read yet fills up, so that the program's next writes wait (a little room may
+  // open up again as the terminal moves what it holds along). Until
+  // `resumeReading`, no wait reads output (waitExit reads it all once the program ended).
+  void stopReading();
+  void resumeReading();
+  // Stops or restarts the terminal's output by flow control, as XOFF and XON do.
+  void stopOutput(bool stopped);
+  // Waits, without reading output, until the program's main thread waits in a write.
+  bool waitBlockedInWrite(std::chrono::milliseconds timeout = defaultWaitTimeout);
+  // For a traced session: lets the program run up to the end of its first write to its
+  // standard output, then sends it the signal and stops tracing it; false when the
+  // program ended first.
+  bool signalAfterFirstWrite(int signalNumber);
+  // The terminal's open file description, shared with the program and a shell, is
+  // non-blocking.
+  [[nodiscard]] bool terminalNonBlocking() const;
   // For a session run as a job: reads output until the program has stopped (once more
   // than the stops counted so far); false when the deadline passes first.
   bool waitStopped(std::chrono::milliseconds timeout = defaultWaitTimeout);
@@ -165,6 +187,7 @@ class PtySession {
   int jobEvents_ = -1;  // one byte from the job's parent each time the program stops
   int stopsSeen_ = 0;
   int stopsWaited_ = 0;
+  bool reading_ = true;
   bool reaped_ = false;
   ProcessEnd end_;
   termios termiosBefore_{};

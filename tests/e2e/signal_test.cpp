@@ -1,16 +1,25 @@
-// Signals from outside and the terminal's own keys: an ending signal ends the run by that
-// signal with the terminal given back; a stop gives the terminal back while stopped and
-// the whole screen and raw input come back on continue; Ctrl-C, Ctrl-Z, Ctrl-S and
-// Ctrl-\ typed are ignored keys; a hung-up terminal ends the run as the end of input does.
+// Signals from outside and the terminal's own keys: every signal whose default ends the
+// process ends the run by that signal with the terminal given back, also while the
+// terminal takes no output and right after the first frame; a stop gives the terminal
+// back while stopped and the whole screen and raw input come back on continue; Ctrl-C,
+// Ctrl-\ and Ctrl-Z send their signals, Ctrl-S is an ignored key; a hung-up terminal ends
+// the run as the end of input does.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
 
 #include "pty_session.h"
 #include "study_screens.h"
 
 namespace rangestudy::testing {
 namespace {
+
+// "TERM", "RTMIN_7": a name for a test.
+std::string signalName(int signal) {
+  if (signal >= SIGRTMIN) return "RTMIN_" + std::to_string(signal - SIGRTMIN);
+  return sigabbrev_np(signal);
+}
 
 class EndingSignal : public ::testing::TestWithParam<int> {};
 
@@ -24,10 +33,95 @@ TEST_P(EndingSignal, GivesTheTerminalBackAndEndsByTheSignal) {
   EXPECT_TRUE(terminalGivenBack(session));
 }
 
-INSTANTIATE_TEST_SUITE_P(, EndingSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT),
+// Sent from outside (kill), so that the crash signals end the run the same way under the
+// sanitizers, which handle the faults a processor reports.
+INSTANTIATE_TEST_SUITE_P(, EndingSignal,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGUSR1,
+                                           SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPWR, SIGSTKFLT,
+                                           SIGIO, SIGXCPU, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL,
+                                           SIGTRAP, SIGSYS, SIGRTMIN, SIGRTMIN + 7, SIGRTMAX),
                          [](const ::testing::TestParamInfo<int>& info) {
-                           return std::string(sigabbrev_np(info.param));
+                           return signalName(info.param);
                          });
+
+// A signal that ends the process, sent while the terminal takes no output (its reader does
+// not read, or its output is stopped), ends the run all the same: the program's write
+// waits, but the handler never does. The modes come back in any case, and the terminal's
+// file description is left blocking for the shell.
+class SignalWhileOutputWaits : public ::testing::TestWithParam<int> {};
+
+// Keys whose echo is more output than a terminal that stopped reading still takes: a
+// character typed and erased, again and again, then "3".
+const std::string manyEchoes = [] {
+  std::string keys;
+  for (int i = 0; i < 400; ++i) keys += "x\x7f";
+  return keys + "3";
+}();
+
+TEST_P(SignalWhileOutputWaits, ReaderGoneGivesTheTerminalBackWhenItReadsAgain) {
+  PtySession session(programUnderTest, {24, 80});
+  ASSERT_TRUE(reachBandAnswer(session));
+  session.stopReading();
+  session.type(manyEchoes);
+  ASSERT_TRUE(session.waitBlockedInWrite());
+  // SIGINT as Ctrl-C typed at the hung terminal.
+  if (GetParam() == SIGINT) {
+    session.type("\x03");
+  } else {
+    session.signal(GetParam());
+  }
+  EXPECT_EQ(session.waitExit(), ProcessEnd::killedBy(GetParam()));
+  // The screen output the terminal did not take was discarded for the restore bytes.
+  EXPECT_TRUE(terminalGivenBack(session));
+  EXPECT_FALSE(session.terminalNonBlocking());
+}
+
+TEST_P(SignalWhileOutputWaits, FlowStoppedGetsTheModesBack) {
+  PtySession session(programUnderTest, {24, 80});
+  ASSERT_TRUE(reachBandAnswer(session));
+  session.stopOutput(true);
+  session.type(manyEchoes);
+  ASSERT_TRUE(session.waitBlockedInWrite());
+  session.signal(GetParam());
+  EXPECT_EQ(session.waitExit(), ProcessEnd::killedBy(GetParam()));
+  EXPECT_EQ(termiosDifference(session.termiosBeforeStart(), session.currentTermios()), "");
+  EXPECT_FALSE(session.terminalNonBlocking());
+  session.stopOutput(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SignalWhileOutputWaits, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return signalName(info.param);
+                         });
+
+// The same for a stop: the program stops at once, with the modes given back, and goes on
+// when continued and the terminal reads again.
+TEST(StopWhileOutputWaits, StopsAtOnceAndGoesOnWhenContinued) {
+  PtySession session(programUnderTest, {24, 80, InputSource::terminal, {}, true});
+  ASSERT_TRUE(reachBandAnswer(session));
+  session.stopReading();
+  session.type(manyEchoes);
+  ASSERT_TRUE(session.waitBlockedInWrite());
+  session.signal(SIGTSTP);
+  ASSERT_TRUE(session.waitStopped());
+  EXPECT_EQ(termiosDifference(session.termiosBeforeStart(), session.currentTermios()), "");
+  session.resumeReading();
+  session.signal(SIGCONT);
+  ASSERT_TRUE(showsPrompt(session, 7, bandPrompt, "23"));
+  EXPECT_TRUE(screenIs(session.screen(), bandListScreen("23")));
+}
+
+// A signal right after the program's first frame, which sets the terminal's modes (no
+// autowrap, a scroll region): the bytes that give them back are ready already.
+TEST(FirstFrame, SignalRightAfterItGivesTheTerminalBack) {
+  PtyOptions options;
+  options.traced = true;
+  PtySession session(programUnderTest, options);
+  ASSERT_TRUE(session.signalAfterFirstWrite(SIGTERM));
+  EXPECT_EQ(session.waitExit(), ProcessEnd::killedBy(SIGTERM));
+  EXPECT_NE(session.output().find("\x1b[?7l"), std::string::npos) << "no first frame";
+  EXPECT_TRUE(terminalGivenBack(session));
+}
 
 // Blanks the emulated terminal, so that only a redraw by the program brings text back.
 void blankTerminal(PtySession& session) { session.screen().feed("\x1b[H\x1b[2J"); }
@@ -39,10 +133,12 @@ void blankTerminal(PtySession& session) { session.screen().feed("\x1b[H\x1b[2J")
   return shown;
 }
 
-// The terminal is in the program's raw mode: no line discipline, no echo, no signal keys.
+// The terminal is in the program's raw mode: no line discipline, no echo, but the signal
+// keys.
 ::testing::AssertionResult inRawMode(const PtySession& session) {
   const termios modes = session.currentTermios();
-  if ((modes.c_lflag & (ICANON | ECHO | ISIG)) == 0 && (modes.c_iflag & (IXON | ICRNL)) == 0)
+  if ((modes.c_lflag & (ICANON | ECHO)) == 0 && (modes.c_lflag & ISIG) != 0 &&
+      (modes.c_iflag & (IXON | ICRNL)) == 0)
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << "not in raw mode: " << termiosDifference(session.termiosBeforeStart(), modes);
@@ -54,16 +150,6 @@ void blankTerminal(PtySession& session) { session.screen().feed("\x1b[H\x1b[2J")
   return showsPrompt(session, 0, namePrompt);
 }
 
-// Gate, then "2" typed at the band question.
-::testing::AssertionResult reachBandAnswer(PtySession& session) {
-  auto reached = showsPrompt(session, 20, gatePrompt);
-  if (reached) answer(session, "");
-  if (reached) reached = showsPrompt(session, 7, bandPrompt);
-  if (reached) session.type("2");
-  if (reached) reached = showsPrompt(session, 7, bandPrompt, "2");
-  return reached;
-}
-
 // Answers the name question "n" and gives a power of 0 W: the run ends with error 5.
 void endWithAnError(PtySession& session) {
   answer(session, "n");
@@ -72,6 +158,17 @@ void endWithAnError(PtySession& session) {
   EXPECT_EQ(session.waitExit(), ProcessEnd::exitedWith(5));
   EXPECT_TRUE(session.screen().text().find("Error 5  at pgm-ctr:") != std::string::npos)
       << describeScreen(session.screen());
+}
+
+// A stopped program continued (as `fg` does): the whole screen and raw mode come back,
+// and the answer goes on to the end of the run.
+void continueAndGoOn(PtySession& session) {
+  blankTerminal(session);
+  session.signal(SIGCONT);
+  EXPECT_TRUE(bandListWithTwo(session));
+  EXPECT_TRUE(inRawMode(session));
+  ASSERT_TRUE(typingGoesOn(session));
+  ASSERT_NO_FATAL_FAILURE(endWithAnError(session));
 }
 
 // The program's group is orphaned here (it leads a session started from outside), so the
@@ -101,12 +198,7 @@ TEST(StopSignal, GivesTheTerminalBackWhileStoppedAndRedrawsWholeOnContinue) {
   changed.c_cc[VERASE] = 8;
   changed.c_lflag &= ~static_cast<tcflag_t>(ECHOCTL);
   session.setTermios(changed);
-  blankTerminal(session);
-  session.signal(SIGCONT);
-  EXPECT_TRUE(bandListWithTwo(session));
-  EXPECT_TRUE(inRawMode(session));
-  ASSERT_TRUE(typingGoesOn(session));
-  ASSERT_NO_FATAL_FAILURE(endWithAnError(session));
+  ASSERT_NO_FATAL_FAILURE(continueAndGoOn(session));
   EXPECT_EQ(termiosDifference(changed, session.currentTermios()), "");
 }
 
@@ -118,25 +210,60 @@ TEST(StopSignal, ThatCannotBeCaughtIsFollowedByAWholeRedrawOnContinue) {
   session.signal(SIGSTOP);
   ASSERT_TRUE(session.waitStopped());
   EXPECT_TRUE(inRawMode(session));
-  blankTerminal(session);
-  session.signal(SIGCONT);
+  ASSERT_NO_FATAL_FAILURE(continueAndGoOn(session));
+  EXPECT_TRUE(terminalGivenBack(session));
+}
+
+// Ctrl-S typed: an ignored key, and output does not stop.
+TEST(TerminalKeys, CtrlSIsIgnored) {
+  PtySession session(programUnderTest, {24, 80});
+  ASSERT_TRUE(showsPrompt(session, 20, gatePrompt));
+  answer(session, "");
+  ASSERT_TRUE(showsPrompt(session, 7, bandPrompt));
+  session.type("\x13");
+  session.type("2");
   EXPECT_TRUE(bandListWithTwo(session));
   ASSERT_TRUE(typingGoesOn(session));
   ASSERT_NO_FATAL_FAILURE(endWithAnError(session));
   EXPECT_TRUE(terminalGivenBack(session));
 }
 
-// Ctrl-S, Ctrl-C, Ctrl-Z and Ctrl-\ typed: ignored keys; output does not stop either.
-TEST(TerminalKeys, ThatWouldSignalOrStopOutputAreIgnored) {
+// Ctrl-C and Ctrl-\ typed in the middle of an answer: the terminal sends SIGINT and
+// SIGQUIT, which give the terminal back and end the run by that signal.
+struct SignalKey {
+  const char* name;
+  char key;
+  int signal;
+
+  friend void PrintTo(const SignalKey& key, std::ostream* out) { *out << key.name; }
+};
+
+class TerminalSignalKey : public ::testing::TestWithParam<SignalKey> {};
+
+TEST_P(TerminalSignalKey, EndsTheRunByItsSignal) {
   PtySession session(programUnderTest, {24, 80});
-  ASSERT_TRUE(showsPrompt(session, 20, gatePrompt));
-  answer(session, "");
-  ASSERT_TRUE(showsPrompt(session, 7, bandPrompt));
-  session.type("\x13\x03\x1a\x1c");
-  session.type("2");
-  EXPECT_TRUE(bandListWithTwo(session));
-  ASSERT_TRUE(typingGoesOn(session));
-  ASSERT_NO_FATAL_FAILURE(endWithAnError(session));
+  ASSERT_TRUE(reachBandAnswer(session));
+  session.type(std::string(1, GetParam().key));
+  EXPECT_EQ(session.waitExit(), ProcessEnd::killedBy(GetParam().signal));
+  EXPECT_TRUE(terminalGivenBack(session));
+}
+
+INSTANTIATE_TEST_SUITE_P(, TerminalSignalKey,
+                         ::testing::Values(SignalKey{"CtrlC", '\x03', SIGINT},
+                                           SignalKey{"CtrlBackslash", '\x1c', SIGQUIT}),
+                         [](const ::testing::TestParamInfo<SignalKey>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Ctrl-Z typed, run as a job: the program stops with the terminal given back; continued
+// (as `fg` does), raw mode and the whole screen come back and the answer goes on.
+TEST(TerminalKeys, CtrlZStopsAndContinueBringsTheScreenBack) {
+  PtySession session(programUnderTest, {24, 80, InputSource::terminal, {}, true});
+  ASSERT_TRUE(reachBandAnswer(session));
+  session.type("\x1a");
+  ASSERT_TRUE(session.waitStopped());
+  EXPECT_TRUE(terminalGivenBack(session));
+  ASSERT_NO_FATAL_FAILURE(continueAndGoOn(session));
   EXPECT_TRUE(terminalGivenBack(session));
 }
 

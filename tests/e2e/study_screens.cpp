@@ -164,6 +164,15 @@ std::string describeScreen(const VtermScreen& screen) {
 
 void answer(PtySession& session, std::string_view text) { session.type(std::string(text) + "\r"); }
 
+::testing::AssertionResult reachBandAnswer(PtySession& session) {
+  auto reached = showsPrompt(session, 20, gatePrompt);
+  if (reached) answer(session, "");
+  if (reached) reached = showsPrompt(session, 7, bandPrompt);
+  if (reached) session.type("2");
+  if (reached) reached = showsPrompt(session, 7, bandPrompt, "2");
+  return reached;
+}
+
 ::testing::AssertionResult reachStudyNamePrompt(PtySession& session) {
   const std::pair<int, std::string_view> steps[] = {
       {20, gatePrompt}, {7, bandPrompt}, {0, namePrompt}};

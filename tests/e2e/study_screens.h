@@ -86,6 +86,9 @@ std::string describeScreen(const VtermScreen& screen);
 // Types the text followed by Enter.
 void answer(PtySession& session, std::string_view text);
 
+// Goes through the gate and types "2" at the band question, without Enter.
+::testing::AssertionResult reachBandAnswer(PtySession& session);
+
 // Goes through the gate, band 2 and a yes to the name question, and waits for the study
 // name prompt.
 ::testing::AssertionResult reachStudyNamePrompt(PtySession& session);

@@ -74,7 +74,8 @@ TEST_F(PtyFixture, RawModeWhileRunningAndTheModesAsFoundAfterRestore) {
   PosixTerminal terminal(slave, slave);
   EXPECT_TRUE(terminal.inputIsTerminal());
   const termios raw = modes();
-  EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | IEXTEN), 0u);
+  EXPECT_EQ(raw.c_lflag & (ISIG | NOFLSH), ISIG | NOFLSH);  // the signal keys, no flush
   EXPECT_EQ(raw.c_iflag & (IXON | ICRNL | BRKINT | INPCK | ISTRIP), 0u);
   EXPECT_EQ(raw.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
   EXPECT_EQ(raw.c_oflag & OPOST, 0u);
