@@ -100,6 +100,25 @@ TEST_F(PtyFixture, KeysAsTypedAndTypeAheadKept) {
   for (const Key& key : expected) EXPECT_EQ(terminal.nextKey(), key);
 }
 
+// The pseudo-terminal starts cooked, turning each Enter typed into a line feed: those
+// are Enter, while a Ctrl-J typed once raw mode is in stays an ignored key.
+TEST_F(PtyFixture, EnterTypedAheadInCookedModeIsEnterButCtrlJInRawModeIsNot) {
+  ASSERT_NE(found.c_iflag & ICRNL, 0u);
+  type("ab\rc\r");
+  int waiting = 0;  // the line discipline takes the bytes a moment later
+  for (int i = 0; i < 1000 && waiting < 5; ++i) {
+    std::this_thread::sleep_for(milliseconds(1));
+    ioctl(slave, FIONREAD, &waiting);
+  }
+  PosixTerminal terminal(slave, slave);
+  type("\nd\rzz");  // two more keys, so that a lost Enter shows without waiting
+  const Key expected[] = {{KeyKind::character, 'a'}, {KeyKind::character, 'b'},
+                          {KeyKind::enter, 0},       {KeyKind::character, 'c'},
+                          {KeyKind::enter, 0},       {KeyKind::character, 'd'},
+                          {KeyKind::enter, 0}};
+  for (const Key& key : expected) EXPECT_EQ(terminal.nextKey(), key);
+}
+
 TEST_F(PtyFixture, LoneEscIsEscOnceTheDelayHasPassed) {
   PosixTerminal terminal(slave, slave);
   type("\x1b");
