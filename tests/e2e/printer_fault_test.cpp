@@ -13,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -105,22 +106,37 @@ TEST(ReadyPrinterPort, PrintsTheWholeReport) {
 // The printer path as a FIFO for one test, a regular empty file again afterwards.
 class PrinterFifo : public ::testing::Test {
  protected:
+  // The shared printer file of the program under test, or a program copy and printer
+  // file of the test's own.
+  explicit PrinterFifo(std::string path = RANGESTUDY_E2E_PRINTER,
+                       std::string program = programUnderTest)
+      : path_(std::move(path)), program_(std::move(program)) {}
+
   void SetUp() override {
-    removePrinter();
-    ASSERT_EQ(mkfifo(RANGESTUDY_E2E_PRINTER, 0600), 0) << std::strerror(errno);
+    removeFile();
+    ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0) << std::strerror(errno);
   }
   void TearDown() override {
     if (reader_ >= 0) close(reader_);
-    removePrinter();
-    emptyPrinter();
+    removeFile();
+    if (sharedFile()) emptyPrinter();
+  }
+
+  [[nodiscard]] bool sharedFile() const { return path_ == RANGESTUDY_E2E_PRINTER; }
+  void removeFile() {
+    if (sharedFile()) {
+      removePrinter();
+    } else {
+      std::remove(path_.c_str());
+    }
   }
 
   // Opens the reading end and fills the pipe so that it takes only `room` more bytes,
   // after which nobody reads it.
   void readerStopsAfter(std::size_t room) {
-    reader_ = open(RANGESTUDY_E2E_PRINTER, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    reader_ = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader_, 0) << std::strerror(errno);
-    const int writer = open(RANGESTUDY_E2E_PRINTER, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const int writer = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(writer, 0) << std::strerror(errno);
     const long pageSize = sysconf(_SC_PAGESIZE);
     // One page of buffer, of which room bytes are left; small writes fill up its last page.
@@ -153,8 +169,17 @@ class PrinterFifo : public ::testing::Test {
     return held.substr(filler_.size());
   }
 
+  const std::string path_;
+  const std::string program_;
   int reader_ = -1;
   std::string filler_;
+};
+
+// A program copy whose printer is a FIFO of the test's own: a test that waits out the
+// printer's time-out runs beside the others instead of holding the shared printer file.
+class OwnPrinterFifo : public PrinterFifo {
+ protected:
+  OwnPrinterFifo() : PrinterFifo(RANGESTUDY_E2E_OWN_PRINTER, RANGESTUDY_E2E_OWN_PRINTER_PROGRAM) {}
 };
 
 // Nobody has the FIFO open for reading: the printer cannot be opened, a time-out at once.
@@ -189,11 +214,11 @@ TEST(MissingPrinterFile, IsATimeOutAndIsNotCreated) {
 }
 
 // The reader stops taking bytes in the middle of the report: after the printer's time-out
-// (ten seconds) the run ends with error 24. The only test that waits so long.
-TEST_F(PrinterFifo, AByteNotTakenInTimeIsATimeOut) {
+// (ten seconds) the run ends with error 24.
+TEST_F(OwnPrinterFifo, AByteNotTakenInTimeIsATimeOut) {
   constexpr std::size_t room = 200;
   ASSERT_NO_FATAL_FAILURE(readerStopsAfter(room));
-  PtySession session(programUnderTest, {24, 80});
+  PtySession session(program_, {24, 80});
   ASSERT_TRUE(askForTheReport(session));
   expectPrinterErrorEnding(session, printerTimeOut, placeOfByte(room + 1), 30s);
   EXPECT_EQ(bytesTaken(), typicalReport.substr(0, room));
