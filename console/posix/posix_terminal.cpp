@@ -467,17 +467,24 @@ void PosixTerminal::enterRawMode(const termios& typedIn, int untranslated) {
 // are still our raw modes, as after a SIGSTOP or a stop that kept the terminal), raw mode
 // again, everything redrawn.
 void PosixTerminal::resumeAfterStop() {
-  SignalBlock block;
-  if (savedActions[SIGTSTP].installed) setHandler(SIGTSTP, onStopSignal);
-  if (inputIsTerminal_) {
-    termios current{};
-    if (tcgetattr(inputFd_, &current) == 0 && !sameModes(current, rawModes_)) {
+  termios current{};
+  bool modesChanged = false;
+  {
+    SignalBlock block;
+    if (savedActions[SIGTSTP].installed) setHandler(SIGTSTP, onStopSignal);
+    if (inputIsTerminal_ && tcgetattr(inputFd_, &current) == 0 && !sameModes(current, rawModes_)) {
+      modesChanged = true;
       foundModes_ = current;
       shared.foundModes = current;
-      enterRawMode(current, std::max(int{waitingWhenGivenBack}, 0));
-    } else {
-      tcsetattr(inputFd_, TCSANOW, &rawModes_);
     }
+  }
+  // Raw mode with the signals let through: continued in the background (`bg`), the
+  // process stops here until it is in the foreground again, and a signal that ends it
+  // meanwhile (`kill %1`) must end it.
+  if (modesChanged) {
+    enterRawMode(current, std::max(int{waitingWhenGivenBack}, 0));
+  } else if (inputIsTerminal_) {
+    tcsetattr(inputFd_, TCSANOW, &rawModes_);
   }
   waitingWhenGivenBack = -1;
   renderer_.invalidate();

@@ -87,8 +87,10 @@ void resetSignals() {
 
 // In the session leader that stands for the shell: starts the program in a process group
 // of its own, puts that group in the terminal's foreground, tells the test its process id
-// and each of its stops, and ends as the program ends.
-[[noreturn]] void runAsJob(int terminal, int in, int out, const ExecArguments& args, int events) {
+// and each of its stops (taking the foreground back then, if `takeTerminalOnStop`), and
+// ends as the program ends.
+[[noreturn]] void runAsJob(int terminal, int in, int out, const ExecArguments& args, int events,
+                           bool takeTerminalOnStop) {
   const pid_t job = fork();
   if (job < 0) _exit(127);
   if (job == 0) {
@@ -116,6 +118,7 @@ void resetSignals() {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) _exit(127);
     if (WIFSTOPPED(status)) {
+      if (takeTerminalOnStop) tcsetpgrp(terminal, getpgrp());
       const char stopped = 's';
       sent = write(events, &stopped, 1);
       continue;
@@ -279,7 +282,8 @@ void PtySession::start(const std::string& program, const PtyOptions& options) {
     ioctl(slave_, TIOCSCTTY, 0);
     if (options.traced) ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
     const int in = fromPipe ? pipeEnds[0] : slave_;
-    if (options.asJob) runAsJob(slave_, in, slave_, args, events[1]);
+    if (options.asJob)
+      runAsJob(slave_, in, slave_, args, events[1], options.shellTakesTerminalOnStop);
     execWith(in, slave_, args);
   }
   if (fromPipe) {

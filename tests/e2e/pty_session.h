@@ -58,6 +58,10 @@ struct PtyOptions {
   std::string typedAhead = {};
   // The program is traced from its start (see `signalAfterFirstWrite`).
   bool traced = false;
+  // For a job: each time the program stops, its parent takes the terminal's foreground
+  // back, as a shell does at its prompt; a continue then sends the program on in the
+  // background, as `bg` does.
+  bool shellTakesTerminalOnStop = false;
 };
 
 // The empty environment the program runs in: a terminal type, a search path and the C

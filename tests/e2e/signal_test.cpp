@@ -267,6 +267,24 @@ TEST(TerminalKeys, CtrlZStopsAndContinueBringsTheScreenBack) {
   EXPECT_TRUE(terminalGivenBack(session));
 }
 
+// Ctrl-Z, then `bg`: continued in the background, the program stops again as it would
+// take the terminal back. A signal that ends a process, sent with a continue as the
+// shell's `kill %1` sends it, still ends it there, with the terminal given back.
+TEST(TerminalKeys, AfterCtrlZAndBgAnEndingSignalStillEndsTheRun) {
+  PtyOptions options{24, 80, InputSource::terminal, {}, true};
+  options.shellTakesTerminalOnStop = true;
+  PtySession session(programUnderTest, options);
+  ASSERT_TRUE(reachBandAnswer(session));
+  session.type("\x1a");
+  ASSERT_TRUE(session.waitStopped());
+  session.signal(SIGCONT);
+  ASSERT_TRUE(session.waitStopped());
+  session.signal(SIGTERM);
+  session.signal(SIGCONT);
+  EXPECT_EQ(session.waitExit(), ProcessEnd::killedBy(SIGTERM));
+  EXPECT_TRUE(terminalGivenBack(session));
+}
+
 // The terminal hangs up in the middle of an answer: the input has ended, and the run ends
 // as at the end of its input.
 TEST(HungUpTerminal, EndsTheRunWithStatusZero) {
