@@ -65,8 +65,9 @@ model. On an 80-column text screen it asks for the frequency band, the
 transmitter power, the antenna gains and line losses, the noise degradation,
 the receiver's EIA SINAD sensitivity, the antenna heights, the operating
 frequency and the site and terrain elevations; it shows the range, prints a
-report on a line printer, and lets any parameter be changed and the range be
-computed again.")
+report on the system's printer through CUPS, and lets any parameter be changed
+and the range be computed again. With --batch it computes many studies at once,
+from a CSV file to a CSV of their ranges.")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_GENERATOR "DEB")
