@@ -62,9 +62,10 @@ std::string helpText(std::string_view hardCopyDestination) {
       "  --version  show the version and the licence and exit\n"
       "\n"
       "Exit status: 0 when the dialogue ends normally, the error number (5, 6, 24, 27,\n"
-      "57) when an error ends it, 64 for an argument it does not take. With --batch:\n"
-      "0 when every row computed, 65 when a row failed or was skipped or the header\n"
-      "is wrong, 66 when FILE cannot be opened, 74 when reading or writing fails.\n"
+      "57) when an error ends it, 71 when the memory it needs cannot be had at start,\n"
+      "64 for an argument it does not take. With --batch: 0 when every row computed,\n"
+      "65 when a row failed or was skipped or the header is wrong, 66 when FILE cannot\n"
+      "be opened, 74 when reading or writing fails.\n"
       "\n"
       "More in the manual: man rangestudy\n";
   return text;
