@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -305,6 +306,7 @@ bool PrivateCupsd::adminRequest(int operation, std::string_view queue,
 
 bool PrivateCupsd::setUpQueue(std::string_view name, const BackendFault& fault) {
   adminRequest(IPP_OP_CUPS_DELETE_PRINTER, name, "");  // when there is one
+  forgetCaughtJobs(name);  // a test run again (--gtest_repeat) finds only its own jobs
   std::string uri = "capture:" + jobsDir_;
   uri += "?reason=" + fault.reason + "&stay=" + std::to_string(fault.staySeconds) +
          "&exit=" + std::to_string(fault.exitCode);
@@ -319,22 +321,41 @@ bool PrivateCupsd::rejectJobs(std::string_view name) {
   return adminRequest(IPP_OP_CUPS_REJECT_JOBS, name, "");
 }
 
-std::vector<CaughtJob> PrivateCupsd::caughtJobs(std::string_view queue) const {
-  std::vector<CaughtJob> jobs;
+std::vector<int> PrivateCupsd::caughtJobIds(std::string_view queue) const {
+  std::vector<int> ids;
   const std::string prefix = std::string(queue) + "-";
   DIR* dir = opendir(jobsDir_.c_str());
-  if (dir == nullptr) return jobs;
+  if (dir == nullptr) return ids;
   while (const dirent* entry = readdir(dir)) {
     std::string_view name = entry->d_name;
     if (!name.starts_with(prefix) || !name.ends_with(".doc")) continue;
     name.remove_prefix(prefix.size());
     name.remove_suffix(4);
     if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
-    const std::string base = jobsDir_ + "/" + prefix + std::string(name);
-    jobs.push_back({std::atoi(std::string(name).c_str()), readFile(base + ".title"),
-                    readFile(base + ".format"), readFile(base + ".doc")});
+    ids.push_back(std::atoi(std::string(name).c_str()));
   }
   closedir(dir);
+  return ids;
+}
+
+std::string PrivateCupsd::caughtJobBase(std::string_view queue, int id) const {
+  return jobsDir_ + "/" + std::string(queue) + "-" + std::to_string(id);
+}
+
+void PrivateCupsd::forgetCaughtJobs(std::string_view queue) const {
+  for (const int id : caughtJobIds(queue)) {
+    const std::string base = caughtJobBase(queue, id);
+    for (const char* suffix : {".title", ".format", ".doc"}) std::remove((base + suffix).c_str());
+  }
+}
+
+std::vector<CaughtJob> PrivateCupsd::caughtJobs(std::string_view queue) const {
+  std::vector<CaughtJob> jobs;
+  for (const int id : caughtJobIds(queue)) {
+    const std::string base = caughtJobBase(queue, id);
+    jobs.push_back(
+        {id, readFile(base + ".title"), readFile(base + ".format"), readFile(base + ".doc")});
+  }
   std::sort(jobs.begin(), jobs.end(),
             [](const CaughtJob& a, const CaughtJob& b) { return a.id < b.id; });
   return jobs;

@@ -92,6 +92,11 @@ class PrivateCupsd {
   void start();
   bool waitUntilAnswering();
   bool adminRequest(int operation, std::string_view queue, std::string_view deviceUri) const;
+  // The ids of the queue's caught jobs, the path of one without its suffix, and their
+  // removal.
+  [[nodiscard]] std::vector<int> caughtJobIds(std::string_view queue) const;
+  [[nodiscard]] std::string caughtJobBase(std::string_view queue, int id) const;
+  void forgetCaughtJobs(std::string_view queue) const;
 
   std::string dir_;
   std::string socket_;
