@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "console/posix/cups_library.h"
 #include "console/posix/cups_printer_state.h"
 #include "console/posix/sigpipe_guard.h"
 
@@ -49,6 +50,7 @@ std::string printJobTitle(std::string_view studyName) {
 // One job on its own connection to the scheduler, with the deadline of the step under
 // way.
 struct CupsPrinterPort::Job {
+  const CupsLibrary& cups;
   http_t* http = nullptr;
   cups_dest_t* destination = nullptr;
   cups_dinfo_t* info = nullptr;
@@ -57,13 +59,13 @@ struct CupsPrinterPort::Job {
   bool documentOpen = false;
   Clock::time_point deadline;
 
-  Job() = default;
+  explicit Job(const CupsLibrary& library) : cups(library) {}
   Job(const Job&) = delete;
   Job& operator=(const Job&) = delete;
   ~Job() {
-    if (info != nullptr) cupsFreeDestInfo(info);
-    if (destination != nullptr) cupsFreeDests(1, destination);
-    if (http != nullptr) httpClose(http);
+    if (info != nullptr) cups.freeDestInfo(info);
+    if (destination != nullptr) cups.freeDests(1, destination);
+    if (http != nullptr) cups.close(http);
   }
 
   void startStep(std::chrono::milliseconds timeOut) { deadline = Clock::now() + timeOut; }
@@ -81,26 +83,26 @@ struct CupsPrinterPort::Job {
   }
 
   bool connect() {
-    http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+    http = cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1,
                         millisecondsLeft(), nullptr);
     if (http == nullptr) return false;
-    httpSetTimeout(http, std::chrono::duration<double>(waitStep).count(), &Job::keepWaiting, this);
+    cups.setTimeout(http, std::chrono::duration<double>(waitStep).count(), &Job::keepWaiting, this);
     return true;
   }
 
   // The scheduler answers a request at all. Asked before cupsGetNamedDest, which turns
   // to a connection of its own, with no deadline, when its first request gets no answer.
   [[nodiscard]] bool schedulerAnswers() const {
-    ipp_t* response = cupsDoRequest(http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
-    ippDelete(response);
+    ipp_t* response = cups.doRequest(http, cups.newRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    cups.deleteMessage(response);
     return response != nullptr;
   }
 
   bool findDestination(const std::string& name) {
-    destination = cupsGetNamedDest(http, name.empty() ? nullptr : name.c_str(), nullptr);
+    destination = cups.getNamedDest(http, name.empty() ? nullptr : name.c_str(), nullptr);
     if (destination == nullptr) return false;
     const char* uri =
-        cupsGetOption("printer-uri-supported", destination->num_options, destination->options);
+        cups.getOption("printer-uri-supported", destination->num_options, destination->options);
     printerUri =
         uri != nullptr ? uri : "ipp://localhost/printers/" + std::string(destination->name);
     return true;
@@ -109,79 +111,84 @@ struct CupsPrinterPort::Job {
   // An IPP request about this destination (and job), with the attributes asked for.
   ipp_t* request(ipp_op_t operation, const std::array<const char*, 3>& attributes,
                  std::size_t count) const {
-    ipp_t* request = ippNewRequest(operation);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 printerUri.c_str());
+    ipp_t* request = cups.newRequest(operation);
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                   printerUri.c_str());
     if (operation == IPP_OP_GET_JOB_ATTRIBUTES)
-      ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cupsUser());
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  static_cast<int>(count), nullptr, attributes.data());
+      cups.addInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                   cups.user());
+    cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                    static_cast<int>(count), nullptr, attributes.data());
     return request;
   }
 
   // The destination's state as the scheduler gives it now; false when it does not answer.
   bool readDestination(DestinationState& state) const {
-    ipp_t* response = cupsDoRequest(
+    ipp_t* response = cups.doRequest(
         http,
         request(IPP_OP_GET_PRINTER_ATTRIBUTES,
                 {"printer-state", "printer-state-reasons", "printer-is-accepting-jobs"}, 3),
         "/");
     if (response == nullptr) return false;
-    const bool answered = ippSucceeded(ippGetStatusCode(response));
-    if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
-      state.printerState = ippGetInteger(a, 0);
+    const bool answered = ippSucceeded(cups.statusCode(response));
+    if (ipp_attribute_t* a = cups.findAttribute(response, "printer-state", IPP_TAG_ENUM))
+      state.printerState = cups.getInteger(a, 0);
     if (ipp_attribute_t* a =
-            ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
-      state.acceptingJobs = ippGetBoolean(a, 0) != 0;
-    if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state-reasons", IPP_TAG_KEYWORD)) {
-      for (int i = 0; i < ippGetCount(a); ++i)
-        state.reasons.emplace_back(ippGetString(a, i, nullptr));
+            cups.findAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+      state.acceptingJobs = cups.getBoolean(a, 0) != 0;
+    if (ipp_attribute_t* a =
+            cups.findAttribute(response, "printer-state-reasons", IPP_TAG_KEYWORD)) {
+      for (int i = 0; i < cups.getCount(a); ++i)
+        state.reasons.emplace_back(cups.getString(a, i, nullptr));
     }
-    ippDelete(response);
+    cups.deleteMessage(response);
     return answered;
   }
 
   // The job's state now; false when the scheduler does not answer.
   bool readJob(JobState& job) const {
-    ipp_t* response = cupsDoRequest(
+    ipp_t* response = cups.doRequest(
         http, request(IPP_OP_GET_JOB_ATTRIBUTES, {"job-state", "job-state-reasons", nullptr}, 2),
         "/");
     if (response == nullptr) return false;
-    ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
-    const bool answered = ippSucceeded(ippGetStatusCode(response)) && state != nullptr;
-    if (answered) job.state = ippGetInteger(state, 0);
-    if (ipp_attribute_t* a = ippFindAttribute(response, "job-state-reasons", IPP_TAG_KEYWORD)) {
-      for (int i = 0; i < ippGetCount(a); ++i)
-        job.reasons.emplace_back(ippGetString(a, i, nullptr));
+    ipp_attribute_t* state = cups.findAttribute(response, "job-state", IPP_TAG_ENUM);
+    const bool answered = ippSucceeded(cups.statusCode(response)) && state != nullptr;
+    if (answered) job.state = cups.getInteger(state, 0);
+    if (ipp_attribute_t* a = cups.findAttribute(response, "job-state-reasons", IPP_TAG_KEYWORD)) {
+      for (int i = 0; i < cups.getCount(a); ++i)
+        job.reasons.emplace_back(cups.getString(a, i, nullptr));
     }
-    ippDelete(response);
+    cups.deleteMessage(response);
     return answered;
   }
 
   bool create(const std::string& title) {
-    info = cupsCopyDestInfo(http, destination);
+    info = cups.copyDestInfo(http, destination);
     if (info == nullptr) return false;
-    if (!ippSucceeded(cupsCreateDestJob(http, destination, info, &id, title.c_str(), 0, nullptr)))
+    if (!ippSucceeded(cups.createDestJob(http, destination, info, &id, title.c_str(), 0, nullptr)))
       return false;
-    documentOpen = cupsStartDestDocument(http, destination, info, id, title.c_str(),
-                                         CUPS_FORMAT_TEXT, 0, nullptr, 1) == HTTP_STATUS_CONTINUE;
+    documentOpen = cups.startDestDocument(http, destination, info, id, title.c_str(),
+                                          CUPS_FORMAT_TEXT, 0, nullptr, 1) == HTTP_STATUS_CONTINUE;
     return documentOpen;
   }
 
   bool write(const std::string& bytes) const {
-    return cupsWriteRequestData(http, bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
+    return cups.writeRequestData(http, bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
   }
 
   bool closeDocument() {
     documentOpen = false;
-    return ippSucceeded(cupsFinishDestDocument(http, destination, info));
+    return ippSucceeded(cups.finishDestDocument(http, destination, info));
   }
 };
 
-CupsPrinterPort::CupsPrinterPort(std::string destinationName, std::chrono::milliseconds timeOut)
-    : destinationName_(std::move(destinationName)), timeOut_(timeOut), title_(printJobTitle("")) {}
+CupsPrinterPort::CupsPrinterPort(std::string destinationName, std::chrono::milliseconds timeOut,
+                                 CupsLibrarySource library)
+    : destinationName_(std::move(destinationName)),
+      timeOut_(timeOut),
+      library_(library),
+      title_(printJobTitle("")) {}
 
 CupsPrinterPort::~CupsPrinterPort() {
   if (job_ == nullptr || !job_->documentOpen) return;
@@ -211,10 +218,13 @@ PrinterStatus CupsPrinterPort::endReport() {
   return finishJob();
 }
 
-// The job at a report's first byte: a destination that reports a condition gets none.
+// The job at a report's first byte: a destination that reports a condition gets none,
+// and without libcups there is no printing system to take one.
 PrinterStatus CupsPrinterPort::startJob() {
+  const CupsLibrary* cups = library_();
+  if (cups == nullptr) return notReady();
   const SigpipeGuard guard;
-  auto job = std::make_unique<Job>();
+  auto job = std::make_unique<Job>(*cups);
   job->startStep(timeOut_);
   if (!job->connect() || !job->schedulerAnswers() || !job->findDestination(destinationName_))
     return notReady();

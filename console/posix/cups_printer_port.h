@@ -11,8 +11,9 @@
 //   at each line end           cupsWriteRequestData
 //   at the report's end        cupsFinishDestDocument, then Get-Printer-Attributes and
 //                              Get-Job-Attributes until the scheduler has the job
-// Every step waits at most the time-out (httpSetTimeout with a deadline of its own), so
-// the screen is never held longer; SIGPIPE is held back for each step.
+// libcups itself is loaded at the first report (cups_library.h); a system without it has
+// no scheduler. Every step waits at most the time-out (httpSetTimeout with a deadline of
+// its own), so the screen is never held longer; SIGPIPE is held back for each step.
 #pragma once
 
 #include <chrono>
@@ -26,6 +27,11 @@
 
 namespace rangestudy {
 
+struct CupsLibrary;
+// Gives libcups, loading it at the first call; nullptr when it cannot be loaded.
+using CupsLibrarySource = const CupsLibrary* (*)();
+const CupsLibrary* cupsLibrary();
+
 // The job's title: the program's name and, when there is one, the study's, cut to the
 // 255 bytes a job name may have. "" -> "rangestudy"; "Hilltop" -> "rangestudy: Hilltop".
 std::string printJobTitle(std::string_view studyName);
@@ -35,13 +41,16 @@ std::string printJobTitle(std::string_view studyName);
 // condition, is stopped or does not accept jobs gets no job at all), when a write fails,
 // and after the document is closed, until the job is completed, held, queued behind
 // another job, or failed, or the time-out ends with no condition seen (the spooler then
-// owns it). No scheduler, no such destination, or no answer in time is not ready (24).
+// owns it). No libcups, no scheduler, no such destination, or no answer in time is not
+// ready (24).
 // The job is always closed, never cancelled: what was sent stays sent.
 class CupsPrinterPort : public PrinterPort {
  public:
-  // An empty name stands for the system's default destination.
+  // An empty name stands for the system's default destination. libcups comes from the
+  // source at the first report.
   explicit CupsPrinterPort(std::string destinationName,
-                           std::chrono::milliseconds timeOut = defaultPrinterTimeOut);
+                           std::chrono::milliseconds timeOut = defaultPrinterTimeOut,
+                           CupsLibrarySource library = cupsLibrary);
   ~CupsPrinterPort() override;  // closes a job still open
   CupsPrinterPort(const CupsPrinterPort&) = delete;
   CupsPrinterPort& operator=(const CupsPrinterPort&) = delete;
@@ -61,6 +70,7 @@ class CupsPrinterPort : public PrinterPort {
 
   std::string destinationName_;
   std::chrono::milliseconds timeOut_;
+  CupsLibrarySource library_;
   std::string title_;
   std::string line_;  // bytes of the current line, written at its line end
   std::unique_ptr<Job> job_;

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <fstream>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/posix/cups_printer_state.h"
@@ -13,6 +15,7 @@
 #include "printer_ending.h"
 #include "private_cupsd.h"
 #include "pty_session.h"
+#include "study/batch_columns.h"
 #include "study/check_places.h"
 #include "study_screens.h"
 
@@ -171,6 +174,60 @@ INSTANTIATE_TEST_SUITE_P(
         SchedulerCase{"MissingQueue", Setup::missingQueue, {}, printerTimeOut, false},
         SchedulerCase{"NoScheduler", Setup::noScheduler, {}, printerTimeOut, false}),
     [](const ::testing::TestParamInfo<SchedulerCase>& info) { return info.param.title; });
+
+// libcups is loaded at the first report through CUPS: a run that prints nothing, and a
+// batch run, never map it; the run that prints does (which shows the look can see it).
+bool mapsLibcups(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("/libcups.so") != std::string::npos) return true;
+  return false;
+}
+
+// Waits until the program waits in a read of its standard input.
+bool waitsReadingInput(pid_t pid) {
+  const auto deadline = std::chrono::steady_clock::now() + defaultWaitTimeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+    std::string number;
+    std::string fd;
+    if (call >> number >> fd && number == "0" && fd == "0x0") return true;  // read(0, ...)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST_F(CupsPrinting, LibcupsIsMappedOnlyOnceAReportIsPrinted) {
+  useQueue();
+  for (const std::string_view hardCopy : {"n", "y"}) {
+    SCOPED_TRACE(std::string("hard copy: ") + std::string(hardCopy));
+    PtySession session(cupsProgram, onScheduler());
+    ASSERT_TRUE(showsPrompt(session, 20, gatePrompt));
+    EXPECT_FALSE(mapsLibcups(session.programPid()));
+    ASSERT_TRUE(enterStudy(session, "2", "n", "", typicalAnswers));
+    ASSERT_TRUE(showsPrompt(session, 7, hardCopyPrompt));
+    answer(session, hardCopy);
+    ASSERT_TRUE(showsPrompt(session, 0, rerunPrompt));
+    EXPECT_EQ(mapsLibcups(session.programPid()), hardCopy == "y");
+    finishNormally(session);
+  }
+  EXPECT_EQ(newJobs(1).size(), 1u);
+}
+
+TEST_F(CupsPrinting, BatchRunNeverMapsLibcups) {
+  PtyOptions options = onScheduler();
+  options.input = InputSource::pipe;
+  options.arguments = {"--batch"};
+  PtySession session(cupsProgram, options);
+  ASSERT_TRUE(waitsReadingInput(session.programPid()));  // its start is long over
+  EXPECT_FALSE(mapsLibcups(session.programPid()));
+  std::string header(bandColumn);
+  for (const std::string_view column : valueColumns) header.append(",").append(column);
+  ASSERT_TRUE(session.type(header + "\n"));
+  session.closeInput();
+  EXPECT_EQ(session.waitExit(), ProcessEnd::exitedWith(0));
+}
 
 }  // namespace
 }  // namespace rangestudy::testing

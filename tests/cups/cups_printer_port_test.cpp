@@ -15,6 +15,7 @@
 #include <ostream>
 #include <string>
 
+#include "console/posix/cups_library.h"
 #include "console/posix/cups_printer_state.h"
 #include "console/printer.h"
 #include "private_cupsd.h"
@@ -190,6 +191,26 @@ TEST_F(CupsPort, SchedulerThatNeverAnswersIsATimeOutWithinTheTimeOut) {
   EXPECT_LE(waited, timeOut + 250ms);  // what a busy machine may add
   close(listener);
   unlink(path.c_str());
+}
+
+// libcups is opened by its name with every function the port calls, or not at all.
+TEST(CupsLibraryOpen, NeedsTheLibraryAndEveryFunction) {
+  EXPECT_TRUE(openCupsLibrary("libcups.so.2").has_value());
+  EXPECT_FALSE(openCupsLibrary("libcups-absent.so.2").has_value());
+  EXPECT_FALSE(openCupsLibrary("libm.so.6").has_value());  // loads, but is not libcups
+  EXPECT_NE(cupsLibrary(), nullptr);
+}
+
+// Without libcups there is no printing system: the first byte is not ready, and no job
+// reaches the queue.
+TEST_F(CupsPort, NoLibcupsFailsTheFirstByteWithNoJob) {
+  ASSERT_TRUE(cupsd.setUpQueue("port-no-library"));
+  CupsPrinterPort port("port-no-library", defaultPrinterTimeOut,
+                       []() -> const CupsLibrary* { return nullptr; });
+  port.beginReport("");
+  EXPECT_TRUE(port.sendByte('x').timedOut);
+  EXPECT_TRUE(port.endReport().ok());
+  EXPECT_TRUE(cupsd.caughtJobs("port-no-library").empty());
 }
 
 }  // namespace

@@ -170,6 +170,8 @@ class PtySession {
   // stopped.
   void setTermios(const termios& modes);
   [[nodiscard]] bool ended() const { return reaped_; }
+  // The program's process id (for a job, the program's, not its parent's).
+  [[nodiscard]] pid_t programPid() const { return jobPid_ > 0 ? jobPid_ : pid_; }
 
  private:
   void start(const std::string& program, const PtyOptions& options);
@@ -178,7 +180,6 @@ class PtySession {
   void accept(std::string_view bytes);
   void reapIfEnded(bool block);
   void pollOnce(int timeoutMs, bool wantWrite, int writeFd);
-  [[nodiscard]] pid_t programPid() const { return jobPid_ > 0 ? jobPid_ : pid_; }
   void closeFd(int& fd);
 
   VtermScreen screen_;
