@@ -3,8 +3,9 @@
 # Included from the top-level CMakeLists.txt after project(). `cpack -G DEB` in a
 # build directory then makes rangestudy_<version>_<arch>.deb with the program, its
 # manual page, the copyright file and the changelog; its Depends field is computed from
-# the binary by dpkg-shlibdeps. The layout is Debian's: the manual page and the
-# changelog compressed with `gzip -9n` (no name, no time stamp: the same bytes each
+# the binary by dpkg-shlibdeps, and for libcups, which the binary opens when it prints,
+# from the installed package that holds it. The layout is Debian's: the manual page and
+# the changelog compressed with `gzip -9n` (no name, no time stamp: the same bytes each
 # build), the copyright file in the machine-readable format.
 
 include(GNUInstallDirs)
@@ -77,6 +78,50 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "hamradio")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # Dependencies come from the libraries that the binary links, never from a list.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+# libcups is opened at the first report rather than linked, so dpkg-shlibdeps does not see
+# it: its dependency comes from the package that installed the libcups.so.2 found here,
+# by that package's shlibs entry (or, lacking one, its installed version).
+function(rangestudy_library_dependency soname result)
+  find_library(library NAMES ${soname} NO_CACHE)
+  find_program(dpkgQuery dpkg-query)
+  if(NOT library OR NOT dpkgQuery)
+    message(WARNING "No package dependency for ${soname}: library or dpkg-query not found")
+    return()
+  endif()
+  file(REAL_PATH "${library}" library)
+  execute_process(COMMAND ${dpkgQuery} -S "${library}" OUTPUT_VARIABLE owner
+                  RESULT_VARIABLE failed ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(failed OR NOT owner MATCHES "^([^:, ]+)(:[^:, ]+)?: ")
+    message(WARNING "No package dependency for ${soname}: no package owns ${library}")
+    return()
+  endif()
+  set(package ${CMAKE_MATCH_1})
+  set(packageArch "${CMAKE_MATCH_1}${CMAKE_MATCH_2}")
+  # "libcups.so.2" is "libcups 2" in a shlibs file.
+  string(REGEX REPLACE "^(.*)\\.so\\.([^.]+)$" "\\1 \\2" shlibsKey "${soname}")
+  set(shlibs /var/lib/dpkg/info/${packageArch}.shlibs)
+  if(NOT EXISTS ${shlibs})
+    set(shlibs /var/lib/dpkg/info/${package}.shlibs)
+  endif()
+  set(dependency "")
+  if(EXISTS ${shlibs})
+    file(STRINGS ${shlibs} entries REGEX "^${shlibsKey} ")
+    foreach(entry IN LISTS entries)
+      string(REGEX REPLACE "^${shlibsKey} +" "" dependency "${entry}")
+      break()
+    endforeach()
+  endif()
+  if(dependency STREQUAL "")
+    execute_process(COMMAND ${dpkgQuery} -W -f "\${Version}" ${package}
+                    OUTPUT_VARIABLE version ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+    string(REGEX REPLACE "-[^-]*$" "" version "${version}")  # the upstream version
+    set(dependency "${package} (>= ${version})")
+  endif()
+  set(${result} "${dependency}" PARENT_SCOPE)
+endfunction()
+rangestudy_library_dependency(libcups.so.2 RANGESTUDY_CUPS_DEPENDENCY)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${RANGESTUDY_CUPS_DEPENDENCY}")
 
 # A source archive holds the tree without builds and version control.
 set(CPACK_SOURCE_GENERATOR "TGZ")
