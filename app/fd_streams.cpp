@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "console/posix/write_all.h"
+
 namespace rangestudy {
 
 FdInputBuffer::int_type FdInputBuffer::underflow() {
@@ -26,13 +28,7 @@ FdOutputBuffer::FdOutputBuffer(int fd) : fd_(fd) {
 FdOutputBuffer::~FdOutputBuffer() { flushBuffer(); }
 
 bool FdOutputBuffer::flushBuffer() {
-  const char* next = pbase();
-  while (next < pptr()) {
-    const ssize_t written = ::write(fd_, next, static_cast<std::size_t>(pptr() - next));
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    next += written;
-  }
+  if (!writeAll(fd_, pbase(), static_cast<std::size_t>(pptr() - pbase()))) return false;
   setp(buffer_.data(), buffer_.data() + buffer_.size());
   return true;
 }

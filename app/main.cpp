@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -20,6 +19,7 @@
 #include "console/posix/tone_output.h"
 #include "console/posix/tone_player.h"
 #include "console/posix/unheard_tones.h"
+#include "console/posix/write_all.h"
 #include "study/range_study_driver.h"
 
 // The printer has one default, the RANGESTUDY_PRINTER_DEVICE setting of CMakeLists.txt.
@@ -45,17 +45,6 @@ struct Platform {
   std::unique_ptr<Beeper> beeper = makeBeeper(toneOutput, STDOUT_FILENO);
   PosixTerminal terminal{STDIN_FILENO, STDOUT_FILENO};
 };
-
-// Writes all of the text; false when the descriptor refuses it.
-bool writeAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
 
 // --help and --version: the text on standard output; the terminal is not touched.
 int showText(std::string_view text) {

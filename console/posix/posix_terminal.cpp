@@ -16,6 +16,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "console/posix/write_all.h"
+
 namespace rangestudy {
 
 namespace {
@@ -106,18 +108,6 @@ class SignalBlock {
 // ---- Signal handlers: tcsetattr, tcflush, ioctl(FIONREAD), fcntl, write, sigaction,
 // ---- pthread_sigmask, sigpending and raise only ---------------------------------------
 
-// Writes as much as the descriptor takes at once; true when all of it went.
-bool writeNow(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = write(fd, data, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    length -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 // The restore bytes, without ever waiting for the terminal: the description is
 // non-blocking for the write alone. A terminal that takes no output (its reader does
 // not read) loses the screen output it still holds, and the restore bytes go in its
@@ -127,9 +117,9 @@ void sendRestoreBytes() {
   const int flags = fcntl(fd, F_GETFL);
   if (shared.restoreLength == 0 || flags < 0) return;
   fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-  if (!writeNow(fd, shared.restoreBytes.data(), shared.restoreLength)) {
+  if (!writeAll(fd, shared.restoreBytes.data(), shared.restoreLength)) {
     tcflush(fd, TCOFLUSH);
-    writeNow(fd, shared.restoreBytes.data(), shared.restoreLength);
+    writeAll(fd, shared.restoreBytes.data(), shared.restoreLength);
   }
   fcntl(fd, F_SETFL, flags);
 }
@@ -315,8 +305,9 @@ bool hasTerminalModes(int fd) {
   return isatty(fd) == 1 && tcgetattr(fd, &modes) == 0;
 }
 
-// All of `bytes`, across partial writes, EINTR and a non-blocking descriptor.
-bool writeAll(int fd, std::string_view bytes) {
+// All of `bytes`, across partial writes, EINTR and a non-blocking descriptor, which it
+// waits on when full (writeAll gives up there instead).
+bool writeAllWaiting(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written > 0) {
@@ -405,7 +396,7 @@ void PosixTerminal::restore() {
   restored_ = true;
   // Sent with the signals let through: a terminal that does not read can hold this up,
   // and a signal that ends the process meanwhile sends the same bytes without waiting.
-  if (lastScreen_ != nullptr) writeAll(outputFd_, renderer_.restoreSequence(*lastScreen_));
+  if (lastScreen_ != nullptr) writeAllWaiting(outputFd_, renderer_.restoreSequence(*lastScreen_));
   // Signals that come from here on are delivered once the old handlers are back.
   SignalBlock block;
   if (inputIsTerminal_) tcsetattr(inputFd_, TCSANOW, &foundModes_);
@@ -532,7 +523,7 @@ void PosixTerminal::sendFrame(const std::string& bytes) {
   // What a handler sends is ready before the frame's first byte can change the terminal.
   prepareSignalRestore();
   // A frame that did not get through leaves the terminal unknown: redraw it whole next time.
-  if (!writeAll(outputFd_, bytes)) renderer_.invalidate();
+  if (!writeAllWaiting(outputFd_, bytes)) renderer_.invalidate();
 }
 
 // The restore sequence for the handlers, ready for the model as it now stands (the
