@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need when it is missing, builds, and runs every test:
 # the suite with warnings as errors, the suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a short run of each fuzz target.
+# UndefinedBehaviorSanitizer, the code with threads under ThreadSanitizer, and a short
+# run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,6 +25,7 @@ run_suite() {
 
 run_suite ci
 run_suite sanitize
+run_suite tsan
 
 echo "== install, manual page and Debian package"
 bash scripts/package-check.sh
