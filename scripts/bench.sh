@@ -16,6 +16,7 @@ cd "$(dirname "$0")/.."
 . scripts/ensure-packages.sh
 ensure_packages cmake g++ pkg-config libgtest-dev libvterm-dev libbenchmark-dev libcups2-dev
 ensure_packages cups-daemon cups-filters  # the private scheduler of the hard-copy benchmark
+ensure_packages time bc  # the batch beside its peers (python3-pandas for the pandas peer)
 
 build=build/bench
 reruns=${RANGESTUDY_BENCH_RERUNS:-10 100 1000 10000}
