@@ -20,12 +20,10 @@ void showBandListFirstTime(const StudyParameters& /*parameters*/, Console& conso
 
 // The band question, the screen cleared after every answer, until it lies from 1 to 4.
 constexpr BandQuestion bandQuestion{
-    "Enter the number corresponding to your frequency range selection:",
-    showBandListFirstTime,
-    true,
-    checkPlace::bandAnswerStore,
-    checkPlace::bandAcceptanceTest,
-    checkPlace::bandAllowanceLookup,
+    .prompt = "Enter the number corresponding to your frequency range selection:",
+    .showBeforeAnswer = showBandListFirstTime,
+    .clearsAfterEachAnswer = true,
+    .places = initialBandPlaces,
 };
 
 // The name question, and the name itself after a yes, one empty line below it.

@@ -203,14 +203,14 @@ TEST(BatchCommand, AFileThatCannotBeOpenedExits66) {
   }
 }
 
-TEST(BatchCommand, AMalformedRowIsSkippedWithItsLineOnStandardError) {
+TEST(BatchCommand, AMalformedRowKeepsItsPlaceWithItsLineOnStandardError) {
   const StudyFile file(batchHeader + "\n2,\"open,100\n");
   const CapturedRun run = runCaptured(installedProgram, {"--batch", file.path()});
   EXPECT_EQ(run.end, ProcessEnd::exitedWith(65));
   EXPECT_EQ(run.standardError,
-            "rangestudy: line 2: a quote is not closed before the end of the input; row "
-            "skipped\n");
-  EXPECT_EQ(resultsOf(run.standardOutput), std::vector<StudyResult>{});
+            "rangestudy: line 2: a quote is not closed before the end of the input "
+            "(malformed:quote)\n");
+  EXPECT_EQ(resultsOf(run.standardOutput), (std::vector<StudyResult>{{"", "", ""}}));
 }
 
 }  // namespace
