@@ -85,10 +85,10 @@ BatchRow batchRowFor(const CsvRecord& record, const BatchPlan& plan) {
   if (isBlankRecord(record)) return {};
   const std::size_t expected = plan.layout.cells.size();
   if (record.size() != expected) {
-    return malformedRow(record, plan,
-                        std::to_string(record.size()) + " cells where the header has " +
-                            std::to_string(expected),
-                        "malformed:cells");
+    return malformedRow(
+        record, plan,
+        std::to_string(record.size()) + " cells where the header has " + std::to_string(expected),
+        "malformed:cells");
   }
   const BatchOutcome outcome = evaluateBatchStudy(cellsOf(record, plan));
   return {rowText(&record, plan, outcome), {}, outcome.failed()};

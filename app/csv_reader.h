@@ -20,7 +20,14 @@ namespace rangestudy {
 
 // What is wrong with a record. A malformed record ends where it would have ended had it
 // been sound (a stray quote: at the end of its line), and the reader goes on after it.
-enum class CsvProblem { none, unclosedQuote, quoteInUnquotedField, textAfterQuote, tooLong, nulByte };
+enum class CsvProblem {
+  none,
+  unclosedQuote,
+  quoteInUnquotedField,
+  textAfterQuote,
+  tooLong,
+  nulByte
+};
 
 // One record: its fields' bytes one after the other, and where each field ends.
 class CsvRecord {

@@ -48,9 +48,7 @@ struct Platform {
 };
 
 // --help and --version: the text on standard output; the terminal is not touched.
-int showText(std::string_view text) {
-  return writeAll(STDOUT_FILENO, text) ? 0 : ioErrorStatus;
-}
+int showText(std::string_view text) { return writeAll(STDOUT_FILENO, text) ? 0 : ioErrorStatus; }
 
 int refuseArguments(std::string_view refusal) {
   writeAll(STDERR_FILENO, refusal);
@@ -103,8 +101,7 @@ int main(int argc, char** argv) {
     case ProgramMode::version:
       return showText(versionText());
     case ProgramMode::batch:
-      return runBatchCommand(
-          {commandLine.batchFile, commandLine.batchFormat, outputWasClosed});
+      return runBatchCommand({commandLine.batchFile, commandLine.batchFormat, outputWasClosed});
     case ProgramMode::usageError:
       return refuseArguments(commandLine.refusal);
   }

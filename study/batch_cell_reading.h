@@ -32,7 +32,6 @@ struct CellReading {
 // decimal mark read as the dialogue's point:
 //   " 1E3\t" -> 1000   "&HFFFF" -> -1   "0,35" with ',' -> the value of ".35"
 //   "1,000" -> not-a-number   "1 000" -> not-a-number   "1\xC2\xA0""000" -> not-a-number
-CellReading readNumberCell(std::string_view cell, std::string_view column,
-                           char decimalMark = '.');
+CellReading readNumberCell(std::string_view cell, std::string_view column, char decimalMark = '.');
 
 }  // namespace rangestudy

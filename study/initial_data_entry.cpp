@@ -46,8 +46,8 @@ void askInitialQuestion(const InitialQuestion& question, StudyParameters& parame
 
 }  // namespace
 
-void storeInitialAnswer(const InitialQuestion& question, double answer,
-                        StudyParameters& parameters, RunFailures& failures) {
+void storeInitialAnswer(const InitialQuestion& question, double answer, StudyParameters& parameters,
+                        RunFailures& failures) {
   storeChecked(parameters.*question.field, answer, failures, question.answerStorePlace);
   if (question.derivation != nullptr) question.derivation(parameters, failures);
 }

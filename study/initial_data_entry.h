@@ -38,24 +38,31 @@ inline constexpr auto initialQuestions = std::to_array<InitialQuestion>({
     {"What is the gain of the receiver antenna in dB", &StudyParameters::rxAntennaGainDb, nullptr,
      checkPlace::numericAnswerStoreBase + 3, "rx_antenna_gain_db"},
     {"What is the loss of the transmitter antenna transmission line in dB:",
-     &StudyParameters::txLineLossDb, nullptr, checkPlace::numericAnswerStoreBase + 4, "tx_line_loss_db"},
+     &StudyParameters::txLineLossDb, nullptr, checkPlace::numericAnswerStoreBase + 4,
+     "tx_line_loss_db"},
     {"What is the loss of the receiver antenna transmission line in dB:",
-     &StudyParameters::rxLineLossDb, nullptr, checkPlace::numericAnswerStoreBase + 5, "rx_line_loss_db"},
+     &StudyParameters::rxLineLossDb, nullptr, checkPlace::numericAnswerStoreBase + 5,
+     "rx_line_loss_db"},
     {"What is the noise degradation loss in dB--usually 3dB for surburban area",
-     &StudyParameters::noiseDegradationDb, nullptr, checkPlace::numericAnswerStoreBase + 6, "noise_degradation_db"},
+     &StudyParameters::noiseDegradationDb, nullptr, checkPlace::numericAnswerStoreBase + 6,
+     "noise_degradation_db"},
     {"What is the EIA SINAD sensitivity of the receiver in microvolts:",
      &StudyParameters::sinadSensitivityUv, deriveSensitivityDbw,
      checkPlace::numericAnswerStoreBase + 7, "sinad_sensitivity_uv"},
     {"What is the transmitter antenna height above ground in ft.:",
-     &StudyParameters::txAntennaHeightFt, nullptr, checkPlace::numericAnswerStoreBase + 8, "tx_antenna_height_ft"},
+     &StudyParameters::txAntennaHeightFt, nullptr, checkPlace::numericAnswerStoreBase + 8,
+     "tx_antenna_height_ft"},
     {"What is the receiver antenna height above ground in ft.:",
-     &StudyParameters::rxAntennaHeightFt, nullptr, checkPlace::numericAnswerStoreBase + 9, "rx_antenna_height_ft"},
+     &StudyParameters::rxAntennaHeightFt, nullptr, checkPlace::numericAnswerStoreBase + 9,
+     "rx_antenna_height_ft"},
     {"What is the operating frequency in MHz:", &StudyParameters::frequencyMhz, nullptr,
      checkPlace::numericAnswerStoreBase + 10, "frequency_mhz"},
     {"What is the transmitter-site elevation above sea level in ft.:",
-     &StudyParameters::txSiteElevationFt, nullptr, checkPlace::numericAnswerStoreBase + 11, "tx_site_elevation_ft"},
+     &StudyParameters::txSiteElevationFt, nullptr, checkPlace::numericAnswerStoreBase + 11,
+     "tx_site_elevation_ft"},
     {"What is the average terrain elevation above sea level in ft.:",
-     &StudyParameters::terrainElevationFt, nullptr, checkPlace::numericAnswerStoreBase + 12, "terrain_elevation_ft"},
+     &StudyParameters::terrainElevationFt, nullptr, checkPlace::numericAnswerStoreBase + 12,
+     "terrain_elevation_ft"},
 });
 
 // Asks the band until it is accepted, the name question (and the name after a yes) and
@@ -66,7 +73,7 @@ void enterInitialData(StudyParameters& parameters, DialogueState& dialogue,
 
 // Stores the answer to one initial question at the question's place and runs the
 // question's derivation, if it has one; the batch of studies stores its cells the same way.
-void storeInitialAnswer(const InitialQuestion& question, double answer,
-                        StudyParameters& parameters, RunFailures& failures);
+void storeInitialAnswer(const InitialQuestion& question, double answer, StudyParameters& parameters,
+                        RunFailures& failures);
 
 }  // namespace rangestudy

@@ -21,15 +21,31 @@ struct TakenCell {
 
 TEST(BatchCells, EachSyntaxOfTheDialogueIsTakenWithTheDialoguesValue) {
   const TakenCell cases[] = {
-      {"100", "100"},          {".35", ".35"},         {"-2.5", "-2.5"},
-      {"+5", "+5"},            {"1E3", "1E3"},         {"1e-3", "1e-3"},
-      {"1D3", "1D3"},          {"5.", "5."},           {"&H1F", "&H1F"},
-      {"&hff", "&hff"},        {"&HFFFF", "&HFFFF"},   {"&O17", "&O17"},
-      {"&17", "&17"},          {"&Q7", "&Q7"},         {"&B101", "&B101"},
-      {"0", "0"},              {"-0", "-0"},           {"1E306", "1E306"},
+      {"100", "100"},
+      {".35", ".35"},
+      {"-2.5", "-2.5"},
+      {"+5", "+5"},
+      {"1E3", "1E3"},
+      {"1e-3", "1e-3"},
+      {"1D3", "1D3"},
+      {"5.", "5."},
+      {"&H1F", "&H1F"},
+      {"&hff", "&hff"},
+      {"&HFFFF", "&HFFFF"},
+      {"&O17", "&O17"},
+      {"&17", "&17"},
+      {"&Q7", "&Q7"},
+      {"&B101", "&B101"},
+      {"0", "0"},
+      {"-0", "-0"},
+      {"1E306", "1E306"},
       {"1e39", "1e39"},  // beyond the single range: the store that follows is error 6
-      {" 155 ", "155"},        {"\t.35\t", ".35"},     {"  1D2  ", "1D2"},
-      {"0,35", ".35", ','},    {"-2,5E1", "-2.5E1", ','}, {" 155 ", "155", ','},
+      {" 155 ", "155"},
+      {"\t.35\t", ".35"},
+      {"  1D2  ", "1D2"},
+      {"0,35", ".35", ','},
+      {"-2,5E1", "-2.5E1", ','},
+      {" 155 ", "155", ','},
   };
   for (const TakenCell& c : cases) {
     const CellReading reading = readNumberCell(c.cell, "x", c.decimalMark);
@@ -58,10 +74,18 @@ TEST(BatchCells, ACellThatIsNotOneWholeNumberIsRefusedByName) {
       {"2,5", "not-a-number:x"},
       {"1.000,5", "not-a-number:x"},
       {"1 000", "not-a-number:x"},
-      {"15\xE2\x80\x89" "5", "not-a-number:x"},  // a thin space
-      {"1\xC2\xA0" "000", "not-a-number:x"},     // a no-break space
-      {"1\xC3\x9F" "55", "not-a-number:x"},      // a byte beyond ASCII
-      {"\xC2\xA0" "5", "not-a-number:x"},
+      {"15\xE2\x80\x89"
+       "5",
+       "not-a-number:x"},  // a thin space
+      {"1\xC2\xA0"
+       "000",
+       "not-a-number:x"},  // a no-break space
+      {"1\xC3\x9F"
+       "55",
+       "not-a-number:x"},  // a byte beyond ASCII
+      {"\xC2\xA0"
+       "5",
+       "not-a-number:x"},
       // Units, other radix notations, two numbers, stray signs and points.
       {"12 dB", "not-a-number:x"},
       {"200ft", "not-a-number:x"},

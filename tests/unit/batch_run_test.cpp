@@ -1,12 +1,12 @@
 #include "app/batch_run.h"
 
-#include "app/exit_status.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "app/exit_status.h"
 
 namespace rangestudy {
 namespace {
@@ -82,7 +82,8 @@ const RowCase rowCases[] = {
      "20,-146.1070251464844,,,,6,132,"},
     // Row errors: no silent 0, no band the dialogue would ask again.
     {"empty power", "2,,,6,3,2,1,3,.35,200,6,155,1000,900", ",,,,,,,empty:tx_power_watts"},
-    {"blank terrain", "2,,100,6,3,2,1,3,.35,200,6,155,1000,  ", ",,,,,,,empty:terrain_elevation_ft"},
+    {"blank terrain", "2,,100,6,3,2,1,3,.35,200,6,155,1000,  ",
+     ",,,,,,,empty:terrain_elevation_ft"},
     {"frequency not a number", "2,,100,6,3,2,1,3,.35,200,6,abc,1000,900",
      ",,,,,,,not-a-number:frequency_mhz"},
     {"an exponent without digits is no number", "2,,100,6,3,2,1,5E,.35,200,6,155,1000,900",
@@ -171,7 +172,8 @@ TEST(BatchHeader, AWrongHeaderComputesNoRowAndExits65) {
       {header + ", Band", "rangestudy: line 1: column band given twice\n"},
       {header.substr(header.find(',') + 1) + ",\"ban\"\"d\"",
        "rangestudy: line 1: missing column band\n"},
-      {"band,\"name", "rangestudy: line 1: header: a quote is not closed before the end of the input\n"},
+      {"band,\"name",
+       "rangestudy: line 1: header: a quote is not closed before the end of the input\n"},
       {std::string("band,na") + '\0' + "me", "rangestudy: line 1: header: a NUL byte\n"},
       // A file from a spreadsheet that separates by ';': one line, and the option to use.
       {semicolons,
@@ -204,9 +206,9 @@ TEST(BatchHeader, AWrongHeaderComputesNoRowAndExits65) {
 
 TEST(BatchHeader, TheUsersOwnColumnsAreEchoedInTheirPlaces) {
   // pandas' index column has an empty name; a repeated unknown name is no problem.
-  const BatchResult result = runOn(",site_id," + header + ",note,note\n" + "0,A-1," +
-                                   rowCases[0].row + ",x,\"y, z\"\n1,B-2," + rowCases[17].row +
-                                   ",,\n");
+  const BatchResult result =
+      runOn(",site_id," + header + ",note,note\n" + "0,A-1," + rowCases[0].row +
+            ",x,\"y, z\"\n1,B-2," + rowCases[17].row + ",,\n");
   EXPECT_EQ(result.status, dataErrorStatus) << result.errors;
   EXPECT_EQ(result.errors, "");
   const std::string results = outputHeader.substr(header.size());
@@ -223,8 +225,8 @@ TEST(BatchHeader, AnOutputFedBackHasItsOldResultsReplacedNotDoubled) {
   EXPECT_EQ(again.output, first.output);
   // The old results may stand anywhere, in any case: they are left out all the same.
   const BatchResult moved = runOn("Range_Miles,id," + header + "\n30,1," + rowCases[0].row + "\n");
-  EXPECT_EQ(moved.output, "id," + outputHeader + "1," + rowCases[0].row + "," +
-                              rowCases[0].added + "\n");
+  EXPECT_EQ(moved.output,
+            "id," + outputHeader + "1," + rowCases[0].row + "," + rowCases[0].added + "\n");
 }
 
 // Each kind of malformed record in the middle of good ones: its row at its place, its
@@ -282,8 +284,8 @@ TEST(BatchMalformed, AQuoteNotClosedRunsToTheEndAndGivesOneRow) {
 }
 
 TEST(BatchInput, RecordsOfEmptyOrBlankCellsAreSkippedAsEmptyLinesAre) {
-  const BatchResult result = runOn(header + "\n" + rowCases[0].row + "\n" +
-                                   std::string(13, ',') + "\n ,\t,\"\"\n,,,,\n");
+  const BatchResult result =
+      runOn(header + "\n" + rowCases[0].row + "\n" + std::string(13, ',') + "\n ,\t,\"\"\n,,,,\n");
   EXPECT_EQ(result.status, succeededStatus) << result.errors;
   EXPECT_EQ(result.errors, "");
   EXPECT_EQ(result.output, outputHeader + rowCases[0].row + "," + rowCases[0].added + "\n");
@@ -292,8 +294,9 @@ TEST(BatchInput, RecordsOfEmptyOrBlankCellsAreSkippedAsEmptyLinesAre) {
 TEST(BatchFormat, SemicolonsAndDecimalCommasInAndOut) {
   std::string semicolons = header;
   for (char& c : semicolons) c = c == ',' ? ';' : c;
-  std::istringstream in(semicolons + "\r\n2;\"Hill; north\";100;6;3;2;1;3;0,35;200;6;155;1000;900\r\n"
-                                     "2;;1.5;6;3;2;1;3;0,35;200;6;155;1000;900\r\n");
+  std::istringstream in(semicolons +
+                        "\r\n2;\"Hill; north\";100;6;3;2;1;3;0,35;200;6;155;1000;900\r\n"
+                        "2;;1.5;6;3;2;1;3;0,35;200;6;155;1000;900\r\n");
   std::ostringstream out;
   std::ostringstream err;
   const int status = runBatch(in, out, err, {{';', ','}});
