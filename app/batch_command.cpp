@@ -46,8 +46,8 @@ int runBatchCommand(const BatchCommand& command) {
   const int fd = fromStandardInput ? STDIN_FILENO : openStudies(command.file);
   if (fd < 0) return noInputStatus;
 
-  noteEndingSignals();
-  FdInputBuffer inputBuffer(fd, endingSignalNoted);
+  const int wakeFd = noteEndingSignals();
+  FdInputBuffer inputBuffer(fd, wakeFd);
   std::istream input(&inputBuffer);
   FdOutputBuffer outputBuffer(STDOUT_FILENO);
   std::ostream output(&outputBuffer);
