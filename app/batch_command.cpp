@@ -51,7 +51,8 @@ int runBatchCommand(const BatchCommand& command) {
   std::istream input(&inputBuffer);
   FdOutputBuffer outputBuffer(STDOUT_FILENO);
   std::ostream output(&outputBuffer);
-  const int status = runBatch(input, output, std::cerr, {command.format, endingSignalNoted});
+  const int status = runBatch(input, output, std::cerr,
+                              {command.format, endingSignalNoted, isatty(STDOUT_FILENO) == 1});
   if (!fromStandardInput) ::close(fd);
   endByNotedSignal();
   return status;
