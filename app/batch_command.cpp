@@ -10,9 +10,11 @@
 
 #include "app/batch_run.h"
 #include "app/batch_signals.h"
+#include "app/batch_threads.h"
 #include "app/exit_status.h"
 #include "app/fd_streams.h"
 #include "app/printable_text.h"
+#include "platform/processor_count.h"
 
 namespace rangestudy {
 
@@ -51,8 +53,11 @@ int runBatchCommand(const BatchCommand& command) {
   std::istream input(&inputBuffer);
   FdOutputBuffer outputBuffer(STDOUT_FILENO);
   std::ostream output(&outputBuffer);
-  const int status = runBatch(input, output, std::cerr,
-                              {command.format, endingSignalNoted, isatty(STDOUT_FILENO) == 1});
+  const unsigned jobs = command.jobs > 0 ? command.jobs : processorsAvailable();
+  const std::unique_ptr<BatchBlockWork> threads = jobs > 1 ? threadedBlockWork(jobs) : nullptr;
+  const int status =
+      runBatch(input, output, std::cerr,
+               {command.format, endingSignalNoted, isatty(STDOUT_FILENO) == 1, threads.get()});
   if (!fromStandardInput) ::close(fd);
   endByNotedSignal();
   return status;

@@ -12,6 +12,8 @@ struct BatchCommand {
   BatchFormat format;
   // Standard output was closed when the program started (and /dev/null put there).
   bool outputWasClosed = false;
+  // The threads that compute the rows; 0 for one per processor the program may run on.
+  unsigned jobs = 0;
 };
 
 // Reads the studies from the file, writes the results to standard output and the

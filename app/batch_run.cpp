@@ -3,9 +3,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/batch_block.h"
 #include "app/batch_plan.h"
-#include "app/batch_row.h"
+#include "app/csv_chunker.h"
 #include "app/csv_reader.h"
 #include "app/exit_status.h"
 #include "app/printable_text.h"
@@ -22,7 +24,8 @@ class BatchRun {
  public:
   BatchRun(std::istream& input, std::ostream& output, std::ostream& errors,
            const BatchOptions& options)
-      : reader_(*input.rdbuf(), options.format.delimiter),
+      : input_(*input.rdbuf()),
+        reader_(input_, options.format.delimiter),
         output_(output),
         errors_(errors),
         options_(options) {}
@@ -30,18 +33,112 @@ class BatchRun {
   int run() {
     const std::optional<BatchPlan> plan = readHeader();
     if (!plan) return finish(dataErrorStatus);
-    // A record read while a stop came may have been cut short: it is not used.
-    while (reader_.next(record_) && !stopRequested()) {
-      const BatchRow row = batchRowFor(record_, *plan);
-      errors_ << row.messages;
-      anyRowFailed_ = anyRowFailed_ || row.failed;
-      pending_ += row.text;
-      if (pending_.size() >= outputBlockBytes && !writePending()) return finish(ioErrorStatus);
+    if (options_.blockWork != nullptr) {
+      shareRows(*plan, *options_.blockWork);
+    } else {
+      computeRows(*plan);
     }
+    if (writeFailed_) return finish(ioErrorStatus);
     return finish(anyRowFailed_ ? dataErrorStatus : succeededStatus);
   }
 
  private:
+  // On this thread: blocks of records read here, computed as each is full.
+  void computeRows(const BatchPlan& plan) {
+    BatchBlockWork& work = inlineBlockWork();
+    const BatchBlockWork::Take take = [this](BatchBlock& block) { takeBlock(block); };
+    for (;;) {
+      BatchBlock block = spareBlock(plan);
+      if (writeFailed_ || !readBlock(block)) break;
+      work.submit(std::move(block), take);
+    }
+  }
+
+  // With threads: the input cut here into pieces of whole records, which the threads
+  // take apart and compute; a record too long to hold is read here.
+  void shareRows(const BatchPlan& plan, BatchBlockWork& work) {
+    const BatchBlockWork::Take take = [this](BatchBlock& block) { takeBlock(block); };
+    CsvChunker chunker(input_, plan.format.delimiter, reader_.linesRead(), options_.stopRequested);
+    for (;;) {
+      BatchBlock block = spareBlock(plan);
+      if (writeFailed_ || !cutBlock(chunker, block)) break;
+      work.submit(std::move(block), take);
+    }
+    work.finish(take);
+    chunkerReadFailed_ = chunker.readFailed();
+  }
+
+  // The next piece of the input into the block; false when there is none.
+  bool cutBlock(CsvChunker& chunker, BatchBlock& block) {
+    switch (chunker.next(block.raw, block.rawLinesBefore)) {
+      case CsvChunker::Next::records:
+        return true;
+      case CsvChunker::Next::longRecord:
+        return readLongRecord(chunker, block);
+      case CsvChunker::Next::end:
+        break;
+    }
+    return false;
+  }
+
+  // A record too long to hold, read from its start as a single thread reads it.
+  bool readLongRecord(CsvChunker& chunker, BatchBlock& block) {
+    ReplayBuffer input(block.raw, input_);
+    CsvReader reader(input, options_.format.delimiter, block.rawLinesBefore);
+    if (block.records.empty()) block.records.emplace_back();
+    reader.next(block.records[0]);
+    chunker.resume(reader.linesRead(), reader.readFailed());
+    block.raw.clear();
+    block.count = 1;
+    // A record read while a stop came may have been cut short: it is not used.
+    return !stopRequested();
+  }
+
+  // Reads records into the block until it is full, the input ends or a stop came; false
+  // when it holds none.
+  bool readBlock(BatchBlock& block) {
+    while (!inputEnded_ && !block.full()) {
+      if (block.count == block.records.size()) block.records.emplace_back();
+      CsvRecord& record = block.records[block.count];
+      // A record read while a stop came may have been cut short: it is not used.
+      if (!reader_.next(record) || stopRequested()) {
+        inputEnded_ = true;
+        break;
+      }
+      block.bytes += record.bytes();
+      ++block.count;
+    }
+    return block.count > 0;
+  }
+
+  // The rows of a computed block, in order, one by one as a single thread would take
+  // them: each row's messages, then its text into the output's waiting block.
+  void takeBlock(BatchBlock& block) {
+    BatchBlock::RowEnd start;
+    for (const BatchBlock::RowEnd& end : block.rowEnds) {
+      if (writeFailed_) break;
+      errors_
+          << std::string_view(block.messages).substr(start.messages, end.messages - start.messages);
+      anyRowFailed_ = anyRowFailed_ || end.failed;
+      pending_.append(block.text, start.text, end.text - start.text);
+      if (pending_.size() >= outputBlockBytes && !writePending()) writeFailed_ = true;
+      start = end;
+    }
+    block.clear();
+    spare_.push_back(std::move(block));
+  }
+
+  // A block to read into, with the room of one used before when there is one.
+  BatchBlock spareBlock(const BatchPlan& plan) {
+    BatchBlock block;
+    if (!spare_.empty()) {
+      block = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    block.plan = &plan;
+    return block;
+  }
+
   bool stopRequested() const {
     return options_.stopRequested != nullptr && options_.stopRequested();
   }
@@ -78,7 +175,7 @@ class BatchRun {
   // The status, unless reading or writing failed.
   int finish(int status) {
     const bool written = writePending();
-    if (reader_.readFailed()) {
+    if (reader_.readFailed() || chunkerReadFailed_) {
       complain("cannot read the input");
       return ioErrorStatus;
     }
@@ -89,12 +186,17 @@ class BatchRun {
     return status;
   }
 
+  std::streambuf& input_;
   CsvReader reader_;
   std::ostream& output_;
   std::ostream& errors_;
   const BatchOptions& options_;
-  CsvRecord record_;
+  CsvRecord record_;  // the header
   std::string pending_;
+  std::vector<BatchBlock> spare_;  // blocks taken back, for reading into again
+  bool inputEnded_ = false;
+  bool writeFailed_ = false;
+  bool chunkerReadFailed_ = false;
   bool anyRowFailed_ = false;
 };
 

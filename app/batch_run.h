@@ -5,6 +5,7 @@
 #include <istream>
 #include <ostream>
 
+#include "app/batch_block.h"
 #include "app/batch_format.h"
 
 namespace rangestudy {
@@ -18,6 +19,9 @@ struct BatchOptions {
   // line ends and tabs, are written as \xNN, so that no cell of the file can drive the
   // terminal.
   bool outputIsTerminal = false;
+  // Where the rows are computed, in blocks of records; on the calling thread when null.
+  // The output is the same either way, byte for byte.
+  BatchBlockWork* blockWork = nullptr;
 };
 
 // Reads a header and the records from input's stream buffer and writes the output's

@@ -13,14 +13,15 @@ namespace rangestudy {
 namespace {
 
 // The values getopt_long gives for the long options without a short one.
-enum LongOnly : int { batchOption = 1000, delimiterOption, decimalCommaOption };
+enum LongOnly : int { batchOption = 1000, delimiterOption, decimalCommaOption, jobsOption };
 
-constexpr std::array<option, 6> longOptions{{
+constexpr std::array<option, 7> longOptions{{
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"batch", optional_argument, nullptr, batchOption},
     {"delimiter", required_argument, nullptr, delimiterOption},
     {"decimal-comma", no_argument, nullptr, decimalCommaOption},
+    {"jobs", required_argument, nullptr, jobsOption},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -33,13 +34,27 @@ std::optional<char> delimiterNamed(std::string_view value) {
   return std::nullopt;
 }
 
+// The threads a --jobs value names: a whole number from 1 to maxBatchJobs, in decimal
+// digits alone.
+std::optional<unsigned> jobsNamed(std::string_view value) {
+  if (value.empty() || value.size() > 4) return std::nullopt;
+  unsigned jobs = 0;
+  for (const char c : value) {
+    if (c < '0' || c > '9') return std::nullopt;
+    jobs = jobs * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (jobs < 1 || jobs > maxBatchJobs) return std::nullopt;
+  return jobs;
+}
+
 // What the options said, before the operands are looked at.
 struct Options {
   ProgramMode mode = ProgramMode::dialogue;
   std::optional<std::string> batchFile;  // given as --batch=FILE
   std::optional<char> delimiter;
   bool decimalComma = false;
-  bool batchOptionSeen = false;  // --delimiter or --decimal-comma
+  unsigned jobs = 0;
+  bool batchOptionSeen = false;  // --delimiter, --decimal-comma or --jobs
   std::string batchOptionName;
   std::string refusal;
 };
@@ -88,6 +103,12 @@ bool takeOption(int code, char** argv, Options& options) {
       options.batchOptionSeen = true;
       options.batchOptionName = "--decimal-comma";
       break;
+    case jobsOption:
+      options.jobs = jobsNamed(optarg).value_or(0);
+      if (options.jobs == 0) options.refusal = badJobsText(optarg);
+      options.batchOptionSeen = true;
+      options.batchOptionName = "--jobs";
+      break;
     case ':':
       options.refusal = missingValueText(badArgument(argv));
       break;
@@ -131,6 +152,7 @@ CommandLine commandLineOf(const Options& options, int argc, char** argv) {
   if (line.batchFile == "-") line.batchFile.clear();
   line.batchFormat.decimalMark = options.decimalComma ? ',' : '.';
   line.batchFormat.delimiter = options.delimiter.value_or(options.decimalComma ? ';' : ',');
+  line.batchJobs = options.jobs;
   return line;
 }
 

@@ -16,20 +16,27 @@ enum class ProgramMode {
   usageError,  // anything else: one line on standard error
 };
 
+// The most threads --jobs may ask for.
+inline constexpr unsigned maxBatchJobs = 1024;
+
 struct CommandLine {
   ProgramMode mode = ProgramMode::dialogue;
   // --batch only: the file named (after it, or as --batch=FILE); empty for standard
   // input ("-" or none), and the cells' delimiter and decimal mark.
   std::string batchFile;
   BatchFormat batchFormat;
+  // --batch only: the threads that compute its rows (--jobs N); 0 when not given, for
+  // as many as the processors the program may run on.
+  unsigned batchJobs = 0;
   // usageError only: the line for standard error, naming the argument that is wrong.
   std::string refusal;
 };
 
 // The options, parsed with getopt_long, in any order; "--" ends them. --help and
 // --version stand alone; --batch takes at most one file, and --delimiter CHAR (",", ";",
-// "|", ":" or "tab") and --decimal-comma (which implies --delimiter ';' unless another
-// is given) go with it. Long options may be shortened while they stay unambiguous.
+// "|", ":" or "tab"), --decimal-comma (which implies --delimiter ';' unless another
+// is given) and --jobs N (1 to 1024 threads) go with it. Long options may be shortened while they
+// stay unambiguous.
 //   {}                                  -> dialogue
 //   {"-h"}, {"--help"}                  -> help
 //   {"--batch"}, {"--batch", "-"}       -> batch, standard input
@@ -38,6 +45,8 @@ struct CommandLine {
 //   {"--decimal-comma", "--batch", "a"} -> batch, "a", ';' and ','
 //   {"--batch", "--x"}                  -> usageError, "... unexpected argument '--x' ..."
 //   {"--batch", "--delimiter"}          -> usageError, "... '--delimiter' needs a value ..."
+//   {"--batch", "--jobs", "4"}          -> batch, standard input, 4 threads
+//   {"--batch", "--jobs", "0"}          -> usageError, "... --jobs takes ... not '0' ..."
 //   {"--help", "x"}                     -> usageError naming "x"
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 

@@ -40,6 +40,10 @@ class CsvRecord {
   [[nodiscard]] std::vector<std::string_view> fields() const;
   // The bytes of all its fields together.
   [[nodiscard]] std::size_t bytes() const { return bytes_.size(); }
+  // The memory it holds for its bytes and field ends, used or not.
+  [[nodiscard]] std::size_t capacity() const {
+    return bytes_.capacity() + ends_.capacity() * sizeof(std::uint32_t);
+  }
   // What is wrong with it; its fields are not to be used unless none.
   [[nodiscard]] CsvProblem problem() const { return problem_; }
   // The line on which it began, 1 for the input's first line.
@@ -59,6 +63,11 @@ class CsvReader {
 
   explicit CsvReader(std::streambuf& input, char delimiter = ',')
       : input_(input), delimiter_(delimiter) {}
+  // A reader for input that begins after `linesBefore` lines of a larger input, at a
+  // record's start (no byte-order mark is looked for there): its records carry the
+  // lines of the whole.
+  CsvReader(std::streambuf& input, char delimiter, long linesBefore)
+      : input_(input), delimiter_(delimiter), started_(true), linesRead_(linesBefore) {}
 
   // The next record; false at the end of the input. With stopAtProblem the record ends at
   // its first problem and the rest of it is not read (for a header, after which nothing
@@ -67,6 +76,8 @@ class CsvReader {
 
   // True when reading the input failed (not its end): the stream buffer threw.
   [[nodiscard]] bool readFailed() const { return readFailed_; }
+  // The line ends taken from the input so far (and the lines before, if given).
+  [[nodiscard]] long linesRead() const { return linesRead_; }
 
  private:
   static constexpr int endOfInput = -1;

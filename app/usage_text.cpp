@@ -16,7 +16,7 @@ constexpr std::string_view seeHelp = "; see 'rangestudy --help'\n";
 // The usage text before the hard copy's destination, and after it.
 constexpr std::string_view usageBeforeDestination =
     "Usage: rangestudy\n"
-    "       rangestudy --batch [FILE] [--delimiter CHAR] [--decimal-comma]\n"
+    "       rangestudy --batch [FILE] [--delimiter CHAR] [--decimal-comma] [--jobs N]\n"
     "       rangestudy --help | --version\n"
     "\n"
     "Predicts the radio range of a land-mobile radio link for 90% probability of\n"
@@ -52,6 +52,9 @@ constexpr std::string_view usageAfterDestination =
     "             the batch's numbers are written with a decimal comma (0,35), as\n"
     "             spreadsheets write them in most of Europe; implies --delimiter ;\n"
     "             unless another is given. The output is written the same way.\n"
+    "  --jobs N   compute the batch's rows on N threads (1 to 1024; the default is\n"
+    "             one for each processor the program may run on). The output is\n"
+    "             the same, byte for byte, whatever N.\n"
     "  -h, --help     show this text and exit\n"
     "  -V, --version  show the version and the licence and exit\n"
     "\n"
@@ -95,6 +98,11 @@ std::string missingValueText(std::string_view option) {
 
 std::string badDelimiterText(std::string_view value) {
   return std::string(programName) + ": --delimiter takes , ; | : or tab, not '" +
+         printableText(value) + "'" + std::string(seeHelp);
+}
+
+std::string badJobsText(std::string_view value) {
+  return std::string(programName) + ": --jobs takes a whole number from 1 to 1024, not '" +
          printableText(value) + "'" + std::string(seeHelp);
 }
 

@@ -28,6 +28,9 @@ std::string missingValueText(std::string_view option);
 //   "x" -> "rangestudy: --delimiter takes , ; | : or tab, not 'x'; see 'rangestudy --help'\n"
 std::string badDelimiterText(std::string_view value);
 
+// "rangestudy: --jobs takes a whole number from 1 to 1024, not 'VALUE'; see ..."
+std::string badJobsText(std::string_view value);
+
 // The same for two options that cannot go together.
 std::string conflictingOptionsText(std::string_view first, std::string_view second);
 
