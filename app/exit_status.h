@@ -8,7 +8,8 @@ namespace rangestudy {
 inline constexpr int usageErrorStatus = 64;
 // The start-up refusal: the working memory could not be obtained (EX_OSERR).
 inline constexpr int startupRefusalStatus = 71;
-// The text asked for (--help, --version) could not be written (EX_IOERR).
+// The text asked for (--help, --version), or the dialogue's screen, could not be written
+// (EX_IOERR).
 inline constexpr int outputFailedStatus = 74;
 
 }  // namespace rangestudy

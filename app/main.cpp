@@ -4,8 +4,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -63,6 +65,14 @@ int refuseForLackOfMemory() {
   return startupRefusalStatus;
 }
 
+// The screen could not be written: the run ended there, and a script must not take it for
+// a good one.
+int reportScreenFailure(int error) {
+  writeAll(STDERR_FILENO,
+           std::string("rangestudy: cannot write the screen: ") + std::strerror(error) + "\n");
+  return outputFailedStatus;
+}
+
 // The study dialogue on the terminal; its exit status is the run's.
 int runDialogue() {
   std::unique_ptr<Platform> platform;
@@ -76,7 +86,12 @@ int runDialogue() {
     return refuseForLackOfMemory();
   }
   try {
-    return runRangeStudy(platform->terminal, *platform->beeper, *platform->printerPort);
+    const int status = runRangeStudy(platform->terminal, *platform->beeper, *platform->printerPort);
+    if (const int error = platform->terminal.outputError(); error != 0) {
+      platform.reset();  // the terminal given back as far as it can be, then the line
+      return reportScreenFailure(error);
+    }
+    return status;
   } catch (...) {
     platform.reset();  // whatever went wrong, the terminal is given back first
     throw;

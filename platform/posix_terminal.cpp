@@ -71,6 +71,12 @@ bool writeAllWaiting(int fd, std::string_view bytes) {
   return true;
 }
 
+// The terminal behind the descriptor has hung up (its writes then fail with EIO).
+bool hungUp(int fd) {
+  pollfd entry{fd, POLLOUT, 0};
+  return poll(&entry, 1, 0) == 1 && (entry.revents & POLLHUP) != 0;
+}
+
 }  // namespace
 
 // ---- PosixTerminal ----------------------------------------------------------------
@@ -103,6 +109,8 @@ std::optional<Key> PosixTerminal::nextKey() {
   for (;;) {
     // A resize or continue that came along with a key is redrawn before the key goes back.
     if (serviceSignals() && lastScreen_ != nullptr) sendFrame(renderer_.render(*lastScreen_));
+    // Nothing typed counts once the screen cannot show it, type-ahead included.
+    if (outputError_ != 0) return std::nullopt;
     if (std::optional<Key> key = decoder_.takeKey()) return key;
     if (inputEnded_) return std::nullopt;
     int timeoutMs = -1;
@@ -249,10 +257,17 @@ void PosixTerminal::endInput() {
 }
 
 void PosixTerminal::sendFrame(const std::string& bytes) {
+  if (outputError_ != 0) return;
   // What a handler sends is ready before the frame's first byte can change the terminal.
   prepareSignalRestore();
+  if (writeAllWaiting(outputFd_, bytes)) return;
+  const int error = errno;
   // A frame that did not get through leaves the terminal unknown: redraw it whole next time.
-  if (!writeAllWaiting(outputFd_, bytes)) renderer_.invalidate();
+  renderer_.invalidate();
+  // A terminal that hung up has ended the input as well: that is the run's end. Any other
+  // failure ends the input here, and the run ends as at the input's end.
+  if (!hungUp(outputFd_)) outputError_ = error != 0 ? error : EIO;
+  endInput();
 }
 
 // The restore sequence for the handlers, ready for the model as it now stands (the
