@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/foreground_wait.h"
 #include "platform/terminal_signals.h"
 #include "platform/write_all.h"
 
@@ -87,6 +88,9 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd)
       inputIsTerminal_(hasTerminalModes(inputFd)),
       outputIsTerminal_(isatty(outputFd) == 1),
       decoder_(!inputIsTerminal_) {
+  // Started in the background: nothing of the terminal is touched before it is ours.
+  if (inputIsTerminal_ || outputIsTerminal_)
+    waitForForeground(inputIsTerminal_ ? inputFd_ : outputFd_);
   if (inputIsTerminal_) tcgetattr(inputFd_, &foundModes_);
   readSize();
   // The handlers go in before raw mode, so that no signal can leave the terminal raw.
@@ -195,6 +199,10 @@ void PosixTerminal::enterRawMode(const termios& typedIn, int untranslated) {
 // are still our raw modes, as after a SIGSTOP or a stop that kept the terminal), raw mode
 // again, everything redrawn.
 void PosixTerminal::resumeAfterStop() {
+  // Continued in the background (`bg`): the modes are read and raw mode set only once the
+  // terminal is ours again (the process stops at the raw mode, or waits here with SIGTTOU
+  // ignored), and a signal that ends the process meanwhile (`kill %1`) ends it.
+  if (inputIsTerminal_) waitForForeground(inputFd_);
   termios current{};
   bool modesChanged = false;
   const int waitingWhenGivenBack = takeWaitingWhenGivenBack();
@@ -207,9 +215,6 @@ void PosixTerminal::resumeAfterStop() {
       setSignalFoundModes(current);
     }
   }
-  // Raw mode with the signals let through: continued in the background (`bg`), the
-  // process stops here until it is in the foreground again, and a signal that ends it
-  // meanwhile (`kill %1`) must end it.
   if (modesChanged) {
     enterRawMode(current, std::max(waitingWhenGivenBack, 0));
   } else if (inputIsTerminal_) {
