@@ -17,6 +17,7 @@
 #include "app/usage_text.h"
 #include "platform/posix_terminal.h"
 #include "platform/printer_destination.h"
+#include "platform/stack_limit.h"
 #include "platform/standard_descriptors.h"
 #include "platform/tone_output.h"
 #include "platform/tone_player.h"
@@ -65,6 +66,13 @@ int refuseForLackOfMemory() {
   return startupRefusalStatus;
 }
 
+// The batch's refusal of a stack limit below its need, on standard error.
+int refuseSmallStack() {
+  writeAll(STDERR_FILENO, "rangestudy: the stack limit (ulimit -s) is below the " +
+                              std::to_string(neededStackBytes / 1024) + " KiB a run needs\n");
+  return startupRefusalStatus;
+}
+
 // The screen could not be written: the run ended there, and a script must not take it for
 // a good one.
 int reportScreenFailure(int error) {
@@ -75,6 +83,8 @@ int reportScreenFailure(int error) {
 
 // The study dialogue on the terminal; its exit status is the run's.
 int runDialogue() {
+  // A stack limit below the run's need would end it by a stack overflow part of the way.
+  if (!stackLimitAllows()) return refuseForLackOfMemory();
   std::unique_ptr<Platform> platform;
   try {
     // A printer file at the size limit (ulimit -f) refuses the write instead.
@@ -112,6 +122,7 @@ int main(int argc, char** argv) {
     case ProgramMode::version:
       return showText(versionText());
     case ProgramMode::batch:
+      if (!stackLimitAllows()) return refuseSmallStack();
       return runBatchCommand(commandLine.batchFile);
     case ProgramMode::usageError:
       return refuseArgument(commandLine.unexpectedArgument);

@@ -48,6 +48,12 @@ volatile std::sig_atomic_t hungUpFlag = 0;
 volatile std::sig_atomic_t waitingWhenGivenBack = -1;
 std::atomic<bool> signalsTaken{false};
 
+// The stack the handlers run on, so that they run after the thread's own stack
+// overflowed too; 64 KiB is far more than they use and room for a handler they pass a
+// fault on to.
+alignas(16) std::array<char, 64 * 1024> alternateStack;
+bool ownAlternateStack = false;
+
 // The signals whose default action ends the process, some with a core dump; the
 // real-time signals, SIGRTMIN to SIGRTMAX, are among them too. SIGKILL cannot be caught,
 // and SIGXFSZ is ignored by the program (a write past the file size limit fails).
@@ -203,7 +209,7 @@ struct sigaction actionFor(int signal) {
   struct sigaction action {};
   action.sa_mask = handledSet();
   sigaddset(&action.sa_mask, SIGTTOU);
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = SA_RESTART | SA_ONSTACK;
   if (isEndingSignal(signal)) action.sa_flags |= SA_RESETHAND | SA_SIGINFO;
   return action;
 }
@@ -250,6 +256,25 @@ void removeHandlers() {
   }
 }
 
+// An alternate stack for the handlers, unless this thread has one already (a sanitizer
+// sets up its own for the faults it reports, and the handlers then share it).
+void setAlternateStack() {
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
+  stack_t own{};
+  own.ss_sp = alternateStack.data();
+  own.ss_size = alternateStack.size();
+  ownAlternateStack = sigaltstack(&own, nullptr) == 0;
+}
+
+void removeAlternateStack() {
+  if (!ownAlternateStack) return;
+  stack_t off{};
+  off.ss_flags = SS_DISABLE;
+  sigaltstack(&off, nullptr);
+  ownAlternateStack = false;
+}
+
 void drainWakePipe() {
   char bytes[64];
   while (read(shared.wakeRead, bytes, sizeof bytes) > 0) {
@@ -286,6 +311,7 @@ bool takeTerminalSignals(const TerminalForSignals& terminal) {
   continuedFlag = 0;
   hungUpFlag = 0;
   waitingWhenGivenBack = -1;
+  setAlternateStack();
   installHandlers();
   return true;
 }
@@ -293,6 +319,7 @@ bool takeTerminalSignals(const TerminalForSignals& terminal) {
 void releaseTerminalSignals() {
   SignalBlock block;
   removeHandlers();
+  removeAlternateStack();
   if (shared.wakeRead >= 0) close(shared.wakeRead);
   if (shared.wakeWrite >= 0) close(shared.wakeWrite);
   shared = SignalShared{};

@@ -1,14 +1,16 @@
 // The terminal's signal handlers and the state they share with the dialogue's thread.
 //
 // System calls: sigaction for every signal whose default action ends the process and for
-// SIGTSTP, SIGCONT, SIGWINCH; pthread_sigmask; sigpending; raise; pipe2 and close for the
-// self-pipe that wakes the key wait. In the handlers also tcsetattr, tcflush(TCOFLUSH),
-// ioctl(FIONREAD), fcntl(F_SETFL) and write.
+// SIGTSTP, SIGCONT, SIGWINCH; sigaltstack; pthread_sigmask; sigpending; raise; pipe2 and
+// close for the self-pipe that wakes the key wait. In the handlers also tcsetattr,
+// tcflush(TCOFLUSH), ioctl(FIONREAD), fcntl(F_SETFL) and write.
 //
 // The handlers restore the terminal (modes as found, the restore bytes) before an ending
 // signal takes its default action, give the terminal back on a stop, and flag a continue,
 // a resize and the terminal's own hang-up for the dialogue's thread, which acts on them
-// (see posix_terminal.h). Only one terminal at a time holds the signals.
+// (see posix_terminal.h). They run on an alternate stack (SA_ONSTACK), the thread's own
+// or, when it has none, one of theirs, so that a stack overflow (SIGSEGV) gives the
+// terminal back too. Only one terminal at a time holds the signals.
 #pragma once
 
 #include <signal.h>

@@ -13,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,6 +90,24 @@ INSTANTIATE_TEST_SUITE_P(
                       PortCondition{"OutOfPaperAtTheLastByte", "paper", typicalReport.size(),
                                     printerOutOfPaper}),
     [](const ::testing::TestParamInfo<PortCondition>& info) { return info.param.title; });
+
+// A stack overflow deep inside the first hard copy, with the terminal raw, autowrap off
+// and the scroll region set: the handler runs on a stack of its own, gives the terminal
+// back, and the program ends by SIGSEGV (under the address sanitizer, by its report of
+// the overflow).
+TEST(StackOverflowAtTheFirstHardCopy, GivesTheTerminalBackFirst) {
+  emptyPrinter();
+  PtySession session(programUnderTest,
+                     {24, 80, InputSource::terminal, fakePortEnvironment("overflow", 0)});
+  ASSERT_TRUE(askForTheReport(session));
+  const ProcessEnd end = session.waitExit();
+#ifdef __SANITIZE_ADDRESS__
+  EXPECT_FALSE(end.running);
+#else
+  EXPECT_EQ(end, ProcessEnd::killedBy(SIGSEGV));
+#endif
+  EXPECT_TRUE(terminalGivenBack(session));
+}
 
 // The fake port's ready status lets the whole report through, and the run goes on.
 TEST(ReadyPrinterPort, PrintsTheWholeReport) {
