@@ -13,10 +13,11 @@ namespace {
 
 constexpr std::chrono::milliseconds lookAgainEvery{100};
 
-// Also true when the terminal is not this process's controlling terminal.
+// Also true when the terminal is not this process's controlling terminal, or no group
+// has its foreground (nobody else uses it).
 bool inForeground(int fd) {
   const pid_t foreground = tcgetpgrp(fd);
-  return foreground < 0 || foreground == getpgrp();
+  return foreground <= 0 || foreground == getpgrp();
 }
 
 // A tcsetattr from the background stops the process (SIGTTOU neither ignored nor blocked).
