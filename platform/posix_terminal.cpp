@@ -209,6 +209,7 @@ void PosixTerminal::resumeAfterStop() {
   {
     SignalBlock block;
     reinstallStopHandler();
+    markTerminalTakenAgain();
     if (inputIsTerminal_ && tcgetattr(inputFd_, &current) == 0 && !sameModes(current, rawModes_)) {
       modesChanged = true;
       foundModes_ = current;

@@ -27,7 +27,10 @@
 // holds is discarded first. A SIGHUP from the kernel (the terminal hung up, or its
 // session ended) ends the input instead, as an end of file does. SIGTSTP restores the
 // terminal and stops; on SIGCONT, or at once when the kernel discarded the stop, the
-// modes are saved again, raw mode comes back and the screen is redrawn whole. A process
+// modes are saved again, raw mode comes back and the screen is redrawn whole (continued
+// in the background, only once it has the foreground again: foreground_wait.h; an ending
+// signal meanwhile leaves the shell's modes alone). The same wait comes first at the
+// start, so a background start touches nothing of the terminal until `fg`. A process
 // that leads its session has an orphaned process group, whose stops the kernel always
 // discards: there SIGTSTP keeps the terminal and only redraws. SIGWINCH rereads the size
 // and redraws whole. Handlers only set flags and wake the key wait; the redraw happens in

@@ -43,6 +43,9 @@ SignalShared shared;
 volatile std::sig_atomic_t resizedFlag = 0;
 volatile std::sig_atomic_t continuedFlag = 0;
 volatile std::sig_atomic_t hungUpFlag = 0;
+// A stop gave the terminal back and it has not been taken again: it is the shell's, and
+// an ending signal leaves it as it is.
+volatile std::sig_atomic_t givenBack = 0;
 // The input bytes that waited, read by nobody, when a stop gave the terminal back (the
 // fewest over the stops since raw mode came back); -1 when it was not given back.
 volatile std::sig_atomic_t waitingWhenGivenBack = -1;
@@ -116,6 +119,7 @@ void sendRestoreBytes() {
 }
 
 void restoreFromHandler() {
+  if (givenBack != 0) return;
   if (shared.hasModes) tcsetattr(shared.inputFd, TCSANOW, &shared.foundModes);
   sendRestoreBytes();
 }
@@ -172,6 +176,7 @@ void onStopSignal(int) {
     if (!shared.hasModes || ioctl(shared.inputFd, FIONREAD, &waiting) != 0) waiting = 0;
     if (waitingWhenGivenBack < 0 || waiting < waitingWhenGivenBack) waitingWhenGivenBack = waiting;
     restoreFromHandler();
+    givenBack = 1;
     struct sigaction defaultAction {};
     defaultAction.sa_handler = SIG_DFL;
     sigemptyset(&defaultAction.sa_mask);
@@ -311,6 +316,7 @@ bool takeTerminalSignals(const TerminalForSignals& terminal) {
   continuedFlag = 0;
   hungUpFlag = 0;
   waitingWhenGivenBack = -1;
+  givenBack = 0;
   setAlternateStack();
   installHandlers();
   return true;
@@ -335,6 +341,11 @@ void setSignalRestoreBytes(std::string_view bytes) {
   SignalBlock block;
   shared.restoreLength = std::min(bytes.size(), shared.restoreBytes.size());
   std::copy_n(bytes.begin(), shared.restoreLength, shared.restoreBytes.begin());
+}
+
+void markTerminalTakenAgain() {
+  SignalBlock block;
+  givenBack = 0;
 }
 
 void reinstallStopHandler() {

@@ -54,6 +54,10 @@ void setSignalFoundModes(const termios& modes);
 void setSignalRestoreBytes(std::string_view bytes);
 // The stop handler again, after a stop took its place with the default action.
 void reinstallStopHandler();
+// Back from a stop, the terminal is about to be taken again: from here on an ending
+// signal restores it. Until then (continued in the background and waiting for the
+// foreground) the terminal given back at the stop is left as the shell has it.
+void markTerminalTakenAgain();
 
 // The read end of the self-pipe the handlers write to; -1 without one.
 int signalWakeDescriptor();

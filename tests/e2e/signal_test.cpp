@@ -360,7 +360,8 @@ INSTANTIATE_TEST_SUITE_P(, EndingSignalInTheBackground, ::testing::Values(SIGTER
                          });
 
 // Ctrl-Z, then `bg`, with SIGTTOU ignored: continued in the background, the program leaves
-// the shell's modes alone while it waits, and an ending signal ends it there.
+// the shell's modes alone while it waits, and an ending signal ends it there, the shell's
+// modes still left alone.
 TEST(TerminalKeys, AfterCtrlZAndBgWithSigttouIgnoredTheShellKeepsItsModes) {
   PtyOptions options{24, 80, InputSource::terminal, {}, true};
   options.shellTakesTerminalOnStop = true;
@@ -377,6 +378,7 @@ TEST(TerminalKeys, AfterCtrlZAndBgWithSigttouIgnoredTheShellKeepsItsModes) {
   EXPECT_EQ(termiosDifference(shellModes, session.currentTermios()), "");
   session.signal(SIGTERM);
   EXPECT_EQ(session.waitExit(), ProcessEnd::killedBy(SIGTERM));
+  EXPECT_EQ(termiosDifference(shellModes, session.currentTermios()), "");
 }
 
 // The terminal hangs up in the middle of an answer: the input has ended, and the run ends
