@@ -1,0 +1,66 @@
+#include "app/range_map.h"
+
+#include <cctype>
+#include <string>
+
+#include "app/geojson_writer.h"
+#include "app/kml_writer.h"
+
+namespace rangestudy {
+
+namespace {
+
+bool endsWithFolded(std::string_view text, std::string_view suffix) {
+  if (text.size() < suffix.size()) return false;
+  text.remove_prefix(text.size() - suffix.size());
+  for (std::size_t i = 0; i < suffix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != suffix[i]) return false;
+  }
+  return true;
+}
+
+std::unique_ptr<MapFormatWriter> writerFor(MapFormat format, std::ostream& output) {
+  if (format == MapFormat::kml) return std::make_unique<KmlWriter>(output);
+  return std::make_unique<GeoJsonWriter>(output);
+}
+
+}  // namespace
+
+std::optional<MapFormat> mapFormatOf(std::string_view fileName) {
+  if (endsWithFolded(fileName, ".kml")) return MapFormat::kml;
+  if (endsWithFolded(fileName, ".geojson")) return MapFormat::geoJson;
+  return std::nullopt;
+}
+
+RangeMap::RangeMap(MapFormat format, std::ostream& output, std::ostream& errors)
+    : writer_(writerFor(format, output)), errors_(errors) {
+  writer_->begin();
+}
+
+RangeMap::~RangeMap() = default;
+
+void RangeMap::add(const MapStudy& study) {
+  writer_->site(study);
+  addCircle(study, MapShows::range, study.rangeMiles);
+  if (study.talkInRangeMiles) addCircle(study, MapShows::talkInRange, *study.talkInRangeMiles);
+}
+
+void RangeMap::addCircle(const MapStudy& study, MapShows shows, float rangeMiles) {
+  const std::string what = "rangestudy: row " + std::to_string(study.row) + ": the " +
+                           std::string(mapShowsName(shows)) + " circle";
+  if (!(rangeMiles > 0)) {
+    errors_ << what << " has a radius of 0 and is left out of the map\n";
+    return;
+  }
+  const double radiusMetres = static_cast<double>(rangeMiles) * metresPerMile;
+  const std::optional<std::vector<GeoRing>> rings = rangeCircle(study.site, radiusMetres);
+  if (!rings) {
+    errors_ << what << " would contain a pole and is left out of the map\n";
+    return;
+  }
+  writer_->circle(study, shows, *rings);
+}
+
+void RangeMap::finish() { writer_->end(); }
+
+}  // namespace rangestudy
