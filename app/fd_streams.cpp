@@ -11,10 +11,12 @@ namespace rangestudy {
 
 FdInputBuffer::int_type FdInputBuffer::underflow() {
   ssize_t got = 0;
+  if (stopRequested_ != nullptr && stopRequested_()) return traits_type::eof();
   do {
     got = ::read(fd_, buffer_.data(), buffer_.size());
-  } while (got < 0 && errno == EINTR);
-  // The stream that reads catches this and turns it into badbit.
+  } while (got < 0 && errno == EINTR && (stopRequested_ == nullptr || !stopRequested_()));
+  if (got < 0 && errno == EINTR) return traits_type::eof();
+  // The reader catches this and reports a read failure.
   if (got < 0) throw std::system_error(errno, std::generic_category(), "read");
   if (got == 0) return traits_type::eof();
   setg(buffer_.data(), buffer_.data(), buffer_.data() + got);

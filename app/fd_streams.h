@@ -8,16 +8,20 @@
 namespace rangestudy {
 
 // Reads as much as the descriptor has at each call, so that rows from a pipe are taken as
-// they come. A read that fails sets badbit on the stream that reads through it.
+// they come. A read that fails throws std::system_error (a stream that reads through it
+// turns it into badbit). A read interrupted by a signal is retried, unless stopRequested
+// (when given) says to stop: the input then ends there.
 class FdInputBuffer : public std::streambuf {
  public:
-  explicit FdInputBuffer(int fd) : fd_(fd) {}
+  explicit FdInputBuffer(int fd, bool (*stopRequested)() = nullptr)
+      : fd_(fd), stopRequested_(stopRequested) {}
 
  protected:
   int_type underflow() override;
 
  private:
   int fd_;
+  bool (*stopRequested_)();
   std::array<char, 64 * 1024> buffer_{};
 };
 

@@ -1,6 +1,6 @@
 #include "app/map_study.h"
 
-#include "study/batch_study.h"
+#include "study/batch_result_columns.h"
 #include "study/frequency_bands.h"
 
 namespace rangestudy {

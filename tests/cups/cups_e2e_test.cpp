@@ -222,8 +222,9 @@ TEST_F(CupsPrinting, BatchRunNeverMapsLibcups) {
   PtySession session(cupsProgram, options);
   ASSERT_TRUE(waitsReadingInput(session.programPid()));  // its start is long over
   EXPECT_FALSE(mapsLibcups(session.programPid()));
-  std::string header(bandColumn);
-  for (const std::string_view column : valueColumns) header.append(",").append(column);
+  std::string header;
+  for (const BatchInputColumn& column : batchInputColumns) header.append(column.name).append(",");
+  header.pop_back();
   ASSERT_TRUE(session.type(header + "\n"));
   session.closeInput();
   EXPECT_EQ(session.waitExit(), ProcessEnd::exitedWith(0));

@@ -203,14 +203,35 @@ TEST(BatchCommand, AFileThatCannotBeOpenedExits66) {
   }
 }
 
-TEST(BatchCommand, AMalformedRowIsSkippedWithItsLineOnStandardError) {
+TEST(BatchCommand, AMalformedRowKeepsItsPlaceWithItsLineOnStandardError) {
   const StudyFile file(batchHeader + "\n2,\"open,100\n");
   const CapturedRun run = runCaptured(installedProgram, {"--batch", file.path()});
   EXPECT_EQ(run.end, ProcessEnd::exitedWith(65));
   EXPECT_EQ(run.standardError,
-            "rangestudy: line 2: a quote is not closed before the end of the input; row "
-            "skipped\n");
-  EXPECT_EQ(resultsOf(run.standardOutput), std::vector<StudyResult>{});
+            "rangestudy: line 2: a quote is not closed before the end of the input "
+            "(malformed:quote)\n");
+  EXPECT_EQ(resultsOf(run.standardOutput), (std::vector<StudyResult>{{"", "", ""}}));
+}
+
+// What a file's bytes can do to a terminal: retitle it (OSC 0) and clear it (CSI 2J).
+const std::string hostileBytes = "\x1b]0;owned\x07\x1b[2J";
+
+// A header cell and a file name that a message repeats reach the terminal escaped: the
+// screen keeps its title and its text, and shows the bytes as \xNN.
+TEST(BatchOnATerminal, BytesOfTheFileAndItsNameAreShownEscaped) {
+  std::string semicolons = batchHeader;
+  for (char& c : semicolons) c = c == ',' ? ';' : c;
+  const StudyFile header(hostileBytes + semicolons + "\n");
+  const std::string missing = ::testing::TempDir() + "no-such-" + hostileBytes + ".csv";
+  for (const std::string& file : {header.path(), missing}) {
+    PtyOptions options;
+    options.arguments = {"--batch", file};
+    PtySession session(installedProgram, options);
+    EXPECT_EQ(session.waitExit(), ProcessEnd::exitedWith(file == missing ? 66 : 65));
+    EXPECT_EQ(session.output().find('\x1b'), std::string::npos) << session.output();
+    EXPECT_NE(session.output().find("\\x1b]0;owned\\x07\\x1b[2J"), std::string::npos)
+        << session.output();
+  }
 }
 
 }  // namespace

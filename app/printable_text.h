@@ -1,0 +1,28 @@
+// Bytes from the input or the arguments as a message may repeat them: printable ASCII as
+// it is, every other byte (control bytes, bytes beyond ASCII, invalid UTF-8 among them)
+// as \xNN, so that nothing a file or an argument holds reaches the terminal raw.
+//   "a\nb" -> "a\x0ab"   "\x1b[2J" -> "\x1b[2J" (as four visible characters and more)
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rangestudy {
+
+inline std::string printableText(std::string_view bytes) {
+  constexpr std::string_view hexDigits = "0123456789abcdef";
+  std::string shown;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte <= 126) {
+      shown += c;
+    } else {
+      shown += "\\x";
+      shown += hexDigits[byte >> 4];
+      shown += hexDigits[byte & 0xF];
+    }
+  }
+  return shown;
+}
+
+}  // namespace rangestudy
