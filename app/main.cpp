@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
     case ProgramMode::version:
       return showText(versionText());
     case ProgramMode::batch:
-      return runBatchCommand({commandLine.batchFile, commandLine.batchFormat, outputWasClosed});
+      return runBatchCommand(
+          {commandLine.batchFile, commandLine.batchFormat, outputWasClosed, commandLine.mapFile});
     case ProgramMode::usageError:
       return refuseArguments(commandLine.refusal);
   }

@@ -13,8 +13,8 @@ namespace rangestudy {
 
 // One computed study with a site: its label and its two ranges as shown.
 struct MapStudy {
-  std::string name;  // the study name, or "row N" when it has none
-  std::size_t row = 0;
+  std::string name;     // the study name, or "row N" when it has none
+  std::size_t row = 0;  // the line its record starts on, in messages
   float bandNumber = 0;
   GeoPoint site;
   float rangeMiles = 0;

@@ -46,7 +46,7 @@ void RangeMap::add(const MapStudy& study) {
 }
 
 void RangeMap::addCircle(const MapStudy& study, MapShows shows, float rangeMiles) {
-  const std::string what = "rangestudy: row " + std::to_string(study.row) + ": the " +
+  const std::string what = "rangestudy: line " + std::to_string(study.row) + ": the " +
                            std::string(mapShowsName(shows)) + " circle";
   if (!(rangeMiles > 0)) {
     errors_ << what << " has a radius of 0 and is left out of the map\n";

@@ -27,7 +27,7 @@ class RangeMap {
 
   // The study's site, its range circle and its talk-in circle when it has one, each at the
   // range as shown (statute miles). A circle that would contain a pole, or has a range of
-  // 0, is left out with a line on errors that names the study's row.
+  // 0, is left out with a line on errors that names the line of its row.
   void add(const MapStudy& study);
   // Writes the map's tail.
   void finish();

@@ -94,6 +94,11 @@ std::string badDelimiterText(std::string_view value) {
          printableText(value) + "'" + std::string(seeHelp);
 }
 
+std::string badMapFileText(std::string_view file) {
+  return std::string(programName) + ": --map FILE ends in .kml or .geojson, not '" +
+         printableText(file) + "'" + std::string(seeHelp);
+}
+
 std::string conflictingOptionsText(std::string_view first, std::string_view second) {
   return std::string(programName) + ": " + std::string(first) + " cannot go with " +
          std::string(second) + std::string(seeHelp);

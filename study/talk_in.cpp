@@ -1,5 +1,7 @@
 #include "study/talk_in.h"
 
+#include <limits>
+
 #include "console/extended_precision.h"
 #include "study/check_places.h"
 #include "study/range_computation.h"
@@ -34,11 +36,16 @@ std::string_view limitingDirectionName(LimitingDirection direction) {
   return "balanced";
 }
 
-TalkIn deriveTalkIn(const StudyParameters& study, float mobileTxPowerWatts,
-                    float baseSinadSensitivityUv, RunFailures& failures) {
-  TalkIn talkIn;
+void deriveTalkIn(const StudyParameters& study, float mobileTxPowerWatts,
+                  float baseSinadSensitivityUv, TalkIn& talkIn, RunFailures& failures) {
   StudyParameters& link = talkIn.returnLink;
   link = study;
+  for (float StudyParameters::*field :
+       {&StudyParameters::txPowerDbw, &StudyParameters::sensitivityDbw,
+        &StudyParameters::effectiveTxHeightFt, &StudyParameters::logRangeMiles,
+        &StudyParameters::rangeMiles}) {
+    link.*field = std::numeric_limits<float>::quiet_NaN();
+  }
   link.txPowerWatts = mobileTxPowerWatts;
   link.sinadSensitivityUv = baseSinadSensitivityUv;
   recomputeRange(link, failures, talkInPlaces);
@@ -47,7 +54,6 @@ TalkIn deriveTalkIn(const StudyParameters& study, float mobileTxPowerWatts,
   Extended imbalance = widen(study.logRangeMiles) - widen(link.logRangeMiles);
   imbalance = imbalance * dbPerTenfoldDistance;
   storeChecked(talkIn.imbalanceDb, imbalance, failures, checkPlace::imbalanceStore);
-  return talkIn;
 }
 
 }  // namespace rangestudy

@@ -19,9 +19,8 @@ Extended marginAt(const StudyParameters& study, float targetMiles, RunFailures& 
 
 }  // namespace
 
-TargetRequirements deriveTargetRequirements(const StudyParameters& study, float targetMiles,
-                                            RunFailures& failures) {
-  TargetRequirements required;
+void deriveTargetRequirements(const StudyParameters& study, float targetMiles,
+                              TargetRequirements& required, RunFailures& failures) {
   storeChecked(required.marginDb, marginAt(study, targetMiles, failures), failures,
                checkPlace::marginStore);
 
@@ -40,7 +39,6 @@ TargetRequirements deriveTargetRequirements(const StudyParameters& study, float 
   const Extended microvolts = volts * sqrtFiftyOhms / oneMillionth;
   storeChecked(required.sinadSensitivityUv, microvolts, failures,
                checkPlace::requiredSensitivityStore);
-  return required;
 }
 
 }  // namespace rangestudy

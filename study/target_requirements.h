@@ -3,17 +3,20 @@
 // range at exactly the target.
 #pragma once
 
+#include <limits>
+
 #include "console/run_failures.h"
 #include "study/study_parameters.h"
 
 namespace rangestudy {
 
-// The margin and the required values, each a derived value stored as a single.
+// The margin and the required values, each a derived value stored as a single; NaN until
+// it is stored.
 struct TargetRequirements {
-  float marginDb = 0;
-  float txPowerWatts = 0;
-  float txAntennaHeightFt = 0;
-  float sinadSensitivityUv = 0;
+  float marginDb = std::numeric_limits<float>::quiet_NaN();
+  float txPowerWatts = std::numeric_limits<float>::quiet_NaN();
+  float txAntennaHeightFt = std::numeric_limits<float>::quiet_NaN();
+  float sinadSensitivityUv = std::numeric_limits<float>::quiet_NaN();
 };
 
 // From a computed study (its stored logRangeMiles, txPowerDbw, sensitivityDbw,
@@ -28,8 +31,9 @@ struct TargetRequirements {
 //                       backwards
 // The typical study at 40 miles: about -4.677 dB, 293.5 W, 414 ft and 0.2043 uV. Each store
 // is checked at its place (checkPlace::marginStore and on); a target of 0 or less is an
-// invalid operation at the margin's store, a value beyond the single range an overflow.
-TargetRequirements deriveTargetRequirements(const StudyParameters& study, float targetMiles,
-                                            RunFailures& failures);
+// invalid operation at the margin's store, a value beyond the single range an overflow;
+// the values stored before a failure keep them.
+void deriveTargetRequirements(const StudyParameters& study, float targetMiles,
+                              TargetRequirements& required, RunFailures& failures);
 
 }  // namespace rangestudy

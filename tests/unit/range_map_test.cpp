@@ -174,7 +174,7 @@ TEST_P(RangeMapReadBack, ThreeSites) {
   EXPECT_EQ(nameOf(f[5]), "Polar station");
   EXPECT_EQ(f[5].geometryType, "POINT");
   EXPECT_EQ(errors_.str(),
-            "rangestudy: row 3: the range circle would contain a pole and is left out of the "
+            "rangestudy: line 3: the range circle would contain a pole and is left out of the "
             "map\n");
 }
 
@@ -184,7 +184,7 @@ TEST_P(RangeMapReadBack, ARangeOfZeroHasNoCircle) {
   EXPECT_EQ(map.features[0].geometryType, "POINT");
   EXPECT_EQ(checkCircle(map.features[1], {8.5, 47.4}, 0.1f), 361U);
   EXPECT_EQ(errors_.str(),
-            "rangestudy: row 9: the range circle has a radius of 0 and is left out of the map\n");
+            "rangestudy: line 9: the range circle has a radius of 0 and is left out of the map\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RangeMapReadBack, ::testing::Values(".kml", ".geojson"),

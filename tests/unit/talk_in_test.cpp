@@ -21,6 +21,13 @@ using testing::firstWorkedExample;
 
 std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
 
+TalkIn talkInOf(const StudyParameters& study, float mobileTxPowerWatts,
+                float baseSinadSensitivityUv, RunFailures& failures) {
+  TalkIn talkIn;
+  deriveTalkIn(study, mobileTxPowerWatts, baseSinadSensitivityUv, talkIn, failures);
+  return talkIn;
+}
+
 class TalkInTest : public ::testing::Test, protected testing::StudyHarness {
  protected:
   StudyParameters computed(StudyParameters study) {
@@ -36,10 +43,10 @@ class TalkInTest : public ::testing::Test, protected testing::StudyHarness {
 
 TEST_F(TalkInTest, SamePowerAndSensitivityIsBalanced) {
   const StudyParameters study = computed(firstWorkedExample());
-  const TalkIn talkIn = deriveTalkIn(study, 100, 0.35f, failures);
+  const TalkIn talkIn = talkInOf(study, 100, 0.35f, failures);
   EXPECT_EQ(bitsOf(talkIn.returnLink.logRangeMiles), bitsOf(study.logRangeMiles));
   EXPECT_EQ(bitsOf(talkIn.returnLink.rangeMiles), bitsOf(30.6f));
-  EXPECT_EQ(limitingDirectionName(talkIn.limitingDirection), "balanced");
+  EXPECT_EQ(limitingDirectionName(talkIn.limitingDirection.value()), "balanced");
   EXPECT_EQ(bitsOf(talkIn.imbalanceDb), bitsOf(0.0f));
 }
 
@@ -47,16 +54,16 @@ TEST_F(TalkInTest, SwappingPowerAndSensitivitySwapsTheRanges) {
   // A 100 W base with a 0.35 uV receiver, a 25 W mobile with a 0.5 uV receiver.
   StudyParameters base = firstWorkedExample();
   const StudyParameters out = computed(base);
-  const TalkIn in = deriveTalkIn(out, 25, 0.5f, failures);
+  const TalkIn in = talkInOf(out, 25, 0.5f, failures);
   base.txPowerWatts = 25;
   base.sinadSensitivityUv = 0.5f;
   const StudyParameters swappedOut = computed(base);
-  const TalkIn swappedIn = deriveTalkIn(swappedOut, 100, 0.35f, failures);
+  const TalkIn swappedIn = talkInOf(swappedOut, 100, 0.35f, failures);
 
   EXPECT_EQ(bitsOf(swappedOut.rangeMiles), bitsOf(in.returnLink.rangeMiles));
   EXPECT_EQ(bitsOf(swappedIn.returnLink.rangeMiles), bitsOf(out.rangeMiles));
-  EXPECT_EQ(limitingDirectionName(in.limitingDirection), "talk-in");
-  EXPECT_EQ(limitingDirectionName(swappedIn.limitingDirection), "talk-out");
+  EXPECT_EQ(limitingDirectionName(in.limitingDirection.value()), "talk-in");
+  EXPECT_EQ(limitingDirectionName(swappedIn.limitingDirection.value()), "talk-out");
   EXPECT_EQ(swappedIn.imbalanceDb, -in.imbalanceDb);
   // 6.02 dB of power and 3.10 dB of sensitivity.
   EXPECT_NEAR(in.imbalanceDb, 10 * std::log10(4.0) + 20 * std::log10(0.5 / 0.35), 1e-4);
@@ -65,25 +72,29 @@ TEST_F(TalkInTest, SwappingPowerAndSensitivitySwapsTheRanges) {
 
 TEST_F(TalkInTest, EqualRoundedRangesAreBalancedWhateverTheDecibels) {
   const StudyParameters study = computed(firstWorkedExample());
-  const TalkIn talkIn = deriveTalkIn(study, 99.9f, 0.35f, failures);
+  const TalkIn talkIn = talkInOf(study, 99.9f, 0.35f, failures);
   EXPECT_EQ(talkIn.returnLink.rangeMiles, study.rangeMiles);
-  EXPECT_EQ(limitingDirectionName(talkIn.limitingDirection), "balanced");
+  EXPECT_EQ(limitingDirectionName(talkIn.limitingDirection.value()), "balanced");
   EXPECT_GT(talkIn.imbalanceDb, 0);
 }
 
 TEST_F(TalkInTest, FailuresOfTheReturnLinkHaveTheirOwnPlaces) {
   const StudyParameters study = computed(firstWorkedExample());
-  EXPECT_TRUE(testing::endsTheRun([&] { deriveTalkIn(study, 0, 0.35f, fresh().failures); },
+  EXPECT_TRUE(testing::endsTheRun([&] { talkInOf(study, 0, 0.35f, fresh().failures); },
                                   invalidOperationError, checkPlace::talkInTxPowerDbwStore));
-  EXPECT_TRUE(testing::endsTheRun([&] { deriveTalkIn(study, 25, -1, fresh().failures); },
+  // The power level of the return link is stored; nothing of the study's own is copied.
+  TalkIn failed;
+  EXPECT_TRUE(testing::endsTheRun([&] { deriveTalkIn(study, 25, -1, failed, fresh().failures); },
                                   invalidOperationError, checkPlace::talkInSensitivityDbwStore));
+  EXPECT_NEAR(failed.returnLink.txPowerDbw, 13.9794, 1e-4);
+  EXPECT_TRUE(std::isnan(failed.returnLink.rangeMiles));
+  EXPECT_FALSE(failed.limitingDirection);
   // A link of about 10^10 miles whose return link is 1156 dB stronger: 10^39 miles.
   StudyParameters strong = firstWorkedExample();
   strong.txAntennaGainDb = 346;
   const StudyParameters strongStudy = computed(strong);
-  EXPECT_TRUE(
-      testing::endsTheRun([&] { deriveTalkIn(strongStudy, 3e38f, 1e-40f, fresh().failures); },
-                          overflowError, checkPlace::talkInUnroundedRangeStore));
+  EXPECT_TRUE(testing::endsTheRun([&] { talkInOf(strongStudy, 3e38f, 1e-40f, fresh().failures); },
+                                  overflowError, checkPlace::talkInUnroundedRangeStore));
 }
 
 }  // namespace

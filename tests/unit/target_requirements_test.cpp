@@ -21,6 +21,13 @@ namespace {
 using testing::firstWorkedExample;
 using testing::secondWorkedExample;
 
+TargetRequirements requirementsAt(const StudyParameters& study, float targetMiles,
+                                  RunFailures& failures) {
+  TargetRequirements required;
+  deriveTargetRequirements(study, targetMiles, required, failures);
+  return required;
+}
+
 class TargetRequirementsTest : public ::testing::Test, protected testing::StudyHarness {
  protected:
   StudyParameters computed(StudyParameters study) {
@@ -40,7 +47,7 @@ class TargetRequirementsTest : public ::testing::Test, protected testing::StudyH
 
 TEST_F(TargetRequirementsTest, TypicalStudyAtFortyMiles) {
   const StudyParameters study = computed(firstWorkedExample());
-  const TargetRequirements required = deriveTargetRequirements(study, 40, failures);
+  const TargetRequirements required = requirementsAt(study, 40, failures);
   EXPECT_NEAR(required.marginDb, -4.677, 0.001);
   EXPECT_NEAR(required.txPowerWatts, 293.5, 0.1);
   EXPECT_NEAR(required.txAntennaHeightFt, 414.0, 0.5);  // effective height about 514 ft
@@ -51,13 +58,13 @@ TEST_F(TargetRequirementsTest, TypicalStudyAtFortyMiles) {
 TEST_F(TargetRequirementsTest, MarginSignAndTwelveDecibelsPerDoubling) {
   const StudyParameters study = computed(firstWorkedExample());
   const float unrounded = unroundedRange(study);
-  EXPECT_GT(deriveTargetRequirements(study, 30, failures).marginDb, 0);
-  EXPECT_LT(deriveTargetRequirements(study, 31, failures).marginDb, 0);
-  EXPECT_NEAR(deriveTargetRequirements(study, unrounded, failures).marginDb, 0, 1e-5);
+  EXPECT_GT(requirementsAt(study, 30, failures).marginDb, 0);
+  EXPECT_LT(requirementsAt(study, 31, failures).marginDb, 0);
+  EXPECT_NEAR(requirementsAt(study, unrounded, failures).marginDb, 0, 1e-5);
   const float perDoubling = 40 * std::log10(2.0f);  // 12.0412 dB
   for (const float target : {0.25f, 1.0f, 10.0f, 40.0f, 1000.0f}) {
-    const float here = deriveTargetRequirements(study, target, failures).marginDb;
-    const float twiceAsFar = deriveTargetRequirements(study, 2 * target, failures).marginDb;
+    const float here = requirementsAt(study, target, failures).marginDb;
+    const float twiceAsFar = requirementsAt(study, 2 * target, failures).marginDb;
     EXPECT_NEAR(here - twiceAsFar, perDoubling, 1e-4) << target << " miles";
   }
 }
@@ -104,7 +111,7 @@ TEST_F(TargetRequirementsTest, RequiredValuesFedBackReachTheTarget) {
   for (const StudyParameters& entered : feedBackStudies()) {
     const StudyParameters study = computed(entered);
     for (const float target : {0.05f, 0.7f, 5.0f, 12.5f, 30.0f, 40.0f, 57.3f, 400.0f}) {
-      const TargetRequirements required = deriveTargetRequirements(study, target, failures);
+      const TargetRequirements required = requirementsAt(study, target, failures);
       for (const FeedBack& feedBack : feedBacks) {
         StudyParameters changed = entered;
         feedBack.apply(changed, required);
@@ -136,27 +143,31 @@ TEST_F(TargetRequirementsTest, TowerOfZeroOrLessWhenTheSiteIsHighEnough) {
   const StudyParameters study = computed(firstWorkedExample());
   // 5 miles needs an effective height of about 8 ft; the site is already 100 ft above
   // the terrain.
-  const TargetRequirements required = deriveTargetRequirements(study, 5, failures);
+  const TargetRequirements required = requirementsAt(study, 5, failures);
   EXPECT_LT(required.txAntennaHeightFt, 0);
   EXPECT_NEAR(required.txAntennaHeightFt, -92, 1);
 }
 
 TEST_F(TargetRequirementsTest, FailuresAtTheirPlaces) {
   const StudyParameters study = computed(firstWorkedExample());
-  EXPECT_TRUE(testing::endsTheRun([&] { deriveTargetRequirements(study, 0, fresh().failures); },
+  EXPECT_TRUE(testing::endsTheRun([&] { requirementsAt(study, 0, fresh().failures); },
                                   invalidOperationError, checkPlace::marginStore));
-  EXPECT_TRUE(testing::endsTheRun([&] { deriveTargetRequirements(study, -3, fresh().failures); },
+  EXPECT_TRUE(testing::endsTheRun([&] { requirementsAt(study, -3, fresh().failures); },
                                   invalidOperationError, checkPlace::marginStore));
-  // 10^30 miles needs about 10^116 W, beyond the single range.
-  EXPECT_TRUE(testing::endsTheRun([&] { deriveTargetRequirements(study, 1e30f, fresh().failures); },
-                                  overflowError, checkPlace::requiredPowerStore));
-  // 10^-30 miles: the sensitivity would be about 10^62 uV.
+  // 10^30 miles needs about 10^116 W, beyond the single range; the margin stays stored.
+  TargetRequirements far;
   EXPECT_TRUE(
-      testing::endsTheRun([&] { deriveTargetRequirements(study, 1e-30f, fresh().failures); },
-                          overflowError, checkPlace::requiredSensitivityStore));
+      testing::endsTheRun([&] { deriveTargetRequirements(study, 1e30f, far, fresh().failures); },
+                          overflowError, checkPlace::requiredPowerStore));
+  EXPECT_NEAR(far.marginDb, 40 * (study.logRangeMiles - 30), 1e-3);
+  EXPECT_TRUE(std::isinf(far.txPowerWatts));  // the store that failed
+  EXPECT_TRUE(std::isnan(far.txAntennaHeightFt));
+  // 10^-30 miles: the sensitivity would be about 10^62 uV.
+  EXPECT_TRUE(testing::endsTheRun([&] { requirementsAt(study, 1e-30f, fresh().failures); },
+                                  overflowError, checkPlace::requiredSensitivityStore));
   // 10^-11 miles, a margin of about 500 dB: the power underflows to 0 W, which is no
   // failure, and the other values are stored.
-  const TargetRequirements near = deriveTargetRequirements(study, 1e-11f, failures);
+  const TargetRequirements near = requirementsAt(study, 1e-11f, failures);
   EXPECT_EQ(near.txPowerWatts, 0.0f);
   EXPECT_GT(near.sinadSensitivityUv, 1e20f);
   EXPECT_EQ(failures.pendingFailure(), 0);
