@@ -62,14 +62,14 @@ int runBatchCommand(const BatchCommand& command) {
     return cannotCreateStatus;
   }
 
-  noteEndingSignals();
-  FdInputBuffer inputBuffer(fd, endingSignalNoted);
+  const int wakeFd = noteEndingSignals();
+  FdInputBuffer inputBuffer(fd, wakeFd);
   std::istream input(&inputBuffer);
   FdOutputBuffer outputBuffer(STDOUT_FILENO);
   std::ostream output(&outputBuffer);
   FdOutputBuffer mapBuffer(mapFd);
   std::ostream map(&mapBuffer);
-  BatchOptions options{command.format, endingSignalNoted};
+  BatchOptions options{command.format, endingSignalNoted, isatty(STDOUT_FILENO) == 1};
   if (mapFd >= 0) {
     options.map = &map;
     options.mapFormat = *mapFormatOf(command.mapFile);

@@ -14,7 +14,9 @@ namespace {
 // True when every cell is empty or blanks (space and tab).
 bool isBlankRecord(const CsvRecord& record) {
   for (std::size_t i = 0; i < record.size(); ++i) {
-    if (record.field(i).find_first_not_of(" \t") != std::string_view::npos) return false;
+    for (const char c : record.field(i)) {
+      if (c != ' ' && c != '\t') return false;
+    }
   }
   return true;
 }
@@ -39,7 +41,10 @@ std::string lineMessage(const CsvRecord& record, std::string_view what,
 
 // The row: the echoed cells (all empty for a malformed record), then the results.
 std::string rowText(const CsvRecord* sound, const BatchPlan& plan, const BatchOutcome& outcome) {
+  // Room for the cells, their delimiters and the results, so that the line grows once.
+  constexpr std::size_t resultRoom = 160;
   std::string line;
+  line.reserve((sound ? sound->bytes() + sound->size() : plan.layout.cells.size()) + resultRoom);
   bool first = true;
   const char delimiter = plan.format.delimiter;
   for (std::size_t i = 0; i < plan.layout.cells.size(); ++i) {

@@ -8,6 +8,7 @@
 #include "app/batch_row.h"
 #include "app/csv_reader.h"
 #include "app/exit_status.h"
+#include "app/printable_text.h"
 
 namespace rangestudy {
 
@@ -70,6 +71,7 @@ class BatchRun {
 
   // Hands the waiting rows to the output and flushes it: only whole rows leave.
   bool writePending() {
+    if (options_.outputIsTerminal) pending_ = printableText(pending_, "\n\t");
     output_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
     pending_.clear();
     output_.flush();

@@ -15,6 +15,10 @@ struct BatchOptions {
   // Asked after every row and when the input ends; true when the batch is to stop there
   // (an ending signal came). Nothing asks when it is null.
   bool (*stopRequested)() = nullptr;
+  // The output is a terminal, read by eye: its bytes that are not printable ASCII, but
+  // line ends and tabs, are written as \xNN, so that no cell of the file can drive the
+  // terminal.
+  bool outputIsTerminal = false;
   // With --map: where the map of the good rows with a site goes, and in which format.
   std::ostream* map = nullptr;
   MapFormat mapFormat = MapFormat::kml;

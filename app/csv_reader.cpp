@@ -30,12 +30,17 @@ int CsvReader::peek() {
 }
 
 int CsvReader::get() {
-  const int c = peek();
-  if (c == endOfInput) return c;
+  int c = endOfInput;
   if (!pending_.empty()) {
+    c = static_cast<unsigned char>(pending_.front());
     pending_.remove_prefix(1);
-  } else {
-    input_.sbumpc();
+  } else if (!readFailed_) {
+    try {
+      const std::streambuf::int_type got = input_.sbumpc();
+      if (got != std::streambuf::traits_type::eof()) c = static_cast<unsigned char>(got);
+    } catch (...) {
+      readFailed_ = true;
+    }
   }
   if (c == '\n') ++linesRead_;
   return c;

@@ -38,6 +38,8 @@ class CsvRecord {
     return std::string_view(bytes_).substr(start, ends_[i] - start);
   }
   [[nodiscard]] std::vector<std::string_view> fields() const;
+  // The bytes of all its fields together.
+  [[nodiscard]] std::size_t bytes() const { return bytes_.size(); }
   // What is wrong with it; its fields are not to be used unless none.
   [[nodiscard]] CsvProblem problem() const { return problem_; }
   // The line on which it began, 1 for the input's first line.

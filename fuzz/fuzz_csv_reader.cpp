@@ -58,9 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CsvReader reader(*input.rdbuf(), delimiter);
   CsvRecord record;
   long lastLine = 0;
-  while (reader.next(record, data[0] >= 0x80)) {
+  // Stopping at a problem is for a header, after which nothing more is read.
+  const bool stopAtProblem = data[0] >= 0x80;
+  while (reader.next(record, stopAtProblem)) {
     require(record.line() > lastLine);
     lastLine = record.line();
+    if (record.problem() != CsvProblem::none && stopAtProblem) break;
     if (record.problem() != CsvProblem::none) continue;
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < record.size(); ++i) bytes += record.field(i).size();

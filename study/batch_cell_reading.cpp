@@ -8,8 +8,6 @@ namespace rangestudy {
 
 namespace {
 
-constexpr std::string_view blanks = " \t";
-
 // Reads a text from left to right, counting what it takes.
 class SyntaxCursor {
  public:
@@ -17,13 +15,17 @@ class SyntaxCursor {
 
   [[nodiscard]] std::size_t taken() const { return position_; }
 
-  // Takes the next character when it is one of the given ones.
+  // Takes the next character when it is one of the given ones. A plain loop: the
+  // choices are a few characters, and memchr costs more to call.
   bool take(std::string_view choices) {
-    if (position_ >= text_.size() || choices.find(text_[position_]) == std::string_view::npos) {
-      return false;
+    if (position_ >= text_.size()) return false;
+    for (const char choice : choices) {
+      if (text_[position_] == choice) {
+        ++position_;
+        return true;
+      }
     }
-    ++position_;
-    return true;
+    return false;
   }
 
   // Takes as many characters of the given ones as follow; how many.
@@ -65,10 +67,12 @@ std::size_t decimalLength(SyntaxCursor& cursor, char decimalMark) {
   return cursor.takeAll(decimalDigits) > 0 ? cursor.taken() : 0;
 }
 
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
 std::string_view withoutBlanks(std::string_view cell) {
-  const std::size_t start = cell.find_first_not_of(blanks);
-  if (start == std::string_view::npos) return {};
-  return cell.substr(start, cell.find_last_not_of(blanks) - start + 1);
+  while (!cell.empty() && isBlank(cell.front())) cell.remove_prefix(1);
+  while (!cell.empty() && isBlank(cell.back())) cell.remove_suffix(1);
+  return cell;
 }
 
 }  // namespace
@@ -84,14 +88,17 @@ CellReading readNumberCell(std::string_view cell, std::string_view column, char 
   if (number.empty()) return {0, "empty:" + std::string(column)};
   const auto refused = [&column] { return CellReading{0, "not-a-number:" + std::string(column)}; };
   if (numberSyntaxLength(number, decimalMark) != number.size()) return refused();
-  // The dialogue's conversion reads the same characters with its own point.
-  std::string answer(number);
-  if (decimalMark != '.') {
+  // The dialogue's conversion reads the same characters, with its own point.
+  std::optional<double> value;
+  if (decimalMark == '.') {
+    value = readNumberAnswer(number);
+  } else {
+    std::string answer(number);
     for (char& c : answer) {
       if (c == decimalMark) c = '.';
     }
+    value = readNumberAnswer(answer);
   }
-  const std::optional<double> value = readNumberAnswer(answer);
   if (!value) return refused();
   return {*value, {}};
 }

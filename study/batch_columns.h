@@ -13,16 +13,18 @@
 
 namespace rangestudy {
 
-// One input column the batch reads: its name, and whether a header must have it.
+// One input column the batch reads: its name, whether a header must have it, and
+// whether its cells are numbers (read strictly) or a text answer.
 struct BatchInputColumn {
   std::string_view name;
   bool required;
+  bool number = true;
 };
 
 // The input columns: the band, the name, then one column for each initial question in
 // the order they are asked (the name of each stands beside its question, in
-// initialQuestions). A column added here is known to the header; one a study reads is
-// also read in evaluateBatchStudy.
+// initialQuestions). A column added here is known to the header, and a number column's
+// cell is read by evaluateBatchStudy (an optional one only when the header has it).
 inline constexpr std::size_t bandInput = 0;
 inline constexpr std::size_t nameInput = 1;
 inline constexpr std::size_t firstValueInput = 2;
@@ -39,7 +41,7 @@ inline constexpr std::size_t batchInputColumnCount = studyInputCount + 5;
 inline constexpr std::array<BatchInputColumn, batchInputColumnCount> batchInputColumns = [] {
   std::array<BatchInputColumn, batchInputColumnCount> columns{};
   columns[bandInput] = {"band", true};
-  columns[nameInput] = {"name", false};
+  columns[nameInput] = {"name", false, false};
   for (std::size_t i = 0; i < initialQuestions.size(); ++i) {
     columns[firstValueInput + i] = {initialQuestions[i].batchColumn, true};
   }

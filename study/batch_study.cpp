@@ -39,9 +39,10 @@ struct NumberCells {
 NumberCells readNumberCells(const BatchCells& cells) {
   NumberCells read;
   for (std::size_t i = 0; i < studyInputCount; ++i) {
-    if (i == nameInput) continue;
+    const BatchInputColumn& column = batchInputColumns[i];
+    if (!column.number || (!column.required && !cells.inputs[i])) continue;
     const CellReading cell = readNumberCell(cells.inputs[i].value_or(std::string_view{}),
-                                            batchInputColumns[i].name, cells.decimalMark);
+                                            column.name, cells.decimalMark);
     if (!cell.rowError.empty()) {
       read.rowError = cell.rowError;
       break;

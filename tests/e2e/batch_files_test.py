@@ -173,8 +173,21 @@ class OutputEnding(unittest.TestCase):
                 for stream in (child.stdin, child.stdout, child.stderr):
                     try:
                         stream.close()
-                    except BrokenPipeError:  # rows the feeder left buffered for a child gone
+                    except BrokenPipeError:  # what the feeder left buffered
                         pass
+
+    def test_an_ending_signal_while_it_waits_for_input_writes_the_rows_before(self):
+        child = subprocess.Popen([PROGRAM, "--batch"], stdin=subprocess.PIPE,
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        child.stdin.write((HEADER + typical_row() * 3).encode())
+        child.stdin.flush()  # the input stays open: the batch waits for more
+        time.sleep(0.3)
+        child.send_signal(signal.SIGTERM)
+        output, errors = child.communicate(timeout=60)
+        self.assertEqual(child.returncode, -signal.SIGTERM)
+        self.assertEqual(len(output.splitlines()), 4)
+        self.assertTrue(output.endswith(b"\n"))
+        self.assertEqual(errors, b"")
 
     def test_a_pipe_closed_by_its_reader_ends_it_quietly(self):
         data = (HEADER + typical_row() * 200000).encode()
