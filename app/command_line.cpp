@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/range_map.h"
+#include "app/map_format.h"
 #include "app/usage_text.h"
 
 namespace rangestudy {

@@ -1,6 +1,5 @@
 #include "app/range_map.h"
 
-#include <cctype>
 #include <string>
 
 #include "app/geojson_writer.h"
@@ -10,27 +9,12 @@ namespace rangestudy {
 
 namespace {
 
-bool endsWithFolded(std::string_view text, std::string_view suffix) {
-  if (text.size() < suffix.size()) return false;
-  text.remove_prefix(text.size() - suffix.size());
-  for (std::size_t i = 0; i < suffix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != suffix[i]) return false;
-  }
-  return true;
-}
-
 std::unique_ptr<MapFormatWriter> writerFor(MapFormat format, std::ostream& output) {
   if (format == MapFormat::kml) return std::make_unique<KmlWriter>(output);
   return std::make_unique<GeoJsonWriter>(output);
 }
 
 }  // namespace
-
-std::optional<MapFormat> mapFormatOf(std::string_view fileName) {
-  if (endsWithFolded(fileName, ".kml")) return MapFormat::kml;
-  if (endsWithFolded(fileName, ".geojson")) return MapFormat::geoJson;
-  return std::nullopt;
-}
 
 RangeMap::RangeMap(MapFormat format, std::ostream& output, std::ostream& errors)
     : writer_(writerFor(format, output)), errors_(errors) {

@@ -7,15 +7,10 @@
 #include <ostream>
 #include <string_view>
 
+#include "app/map_format.h"
 #include "app/map_study.h"
 
 namespace rangestudy {
-
-enum class MapFormat { kml, geoJson };
-
-// The format a map file's name asks for by its suffix, in any case: ".kml" (KML 2.2) or
-// ".geojson" (RFC 7946); nothing for any other name.
-std::optional<MapFormat> mapFormatOf(std::string_view fileName);
 
 class RangeMap {
  public:
