@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
       return showText(versionText());
     case ProgramMode::batch:
       if (!stackLimitAllows()) return refuseSmallStack();
-      return runBatchCommand({commandLine.batchFile, commandLine.batchFormat, outputWasClosed});
+      return runBatchCommand(
+          {commandLine.batchFile, commandLine.batchFormat, outputWasClosed, commandLine.mapFile});
     case ProgramMode::usageError:
       return refuseArguments(commandLine.refusal);
   }
