@@ -4,8 +4,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -13,6 +15,7 @@
 #include "app/command_line.h"
 #include "app/exit_status.h"
 #include "app/usage_text.h"
+#include "console/printer.h"
 #include "platform/posix_terminal.h"
 #include "platform/printer_destination.h"
 #include "platform/standard_descriptors.h"
@@ -40,7 +43,8 @@ std::unique_ptr<Beeper> makeBeeper(ToneOutput& output, int outputFd) {
 
 // Everything the run needs from the system, obtained before anything is shown.
 struct Platform {
-  std::unique_ptr<PrinterPort> printerPort = makePrinterPort(RANGESTUDY_PRINTER_DEVICE);
+  std::unique_ptr<PrinterPort> printerPort =
+      makePrinterPort(choosePrinter(std::getenv(printerVariable), RANGESTUDY_PRINTER_DEVICE));
   TerminalToneOutput toneOutput{STDOUT_FILENO};
   std::unique_ptr<Beeper> beeper = makeBeeper(toneOutput, STDOUT_FILENO);
   PosixTerminal terminal{STDIN_FILENO, STDOUT_FILENO};
@@ -63,6 +67,15 @@ int refuseForLackOfMemory() {
   return startupRefusalStatus;
 }
 
+// After a printer error has ended the run and the terminal is given back: why, in one
+// line on standard error.
+void explainPrinterError(int status, const PrinterPort& port) {
+  if (status != printerOutOfPaper && status != printerDeviceFault && status != printerTimeOut)
+    return;
+  const std::string reason = port.faultReason();
+  if (!reason.empty()) writeAll(STDERR_FILENO, "rangestudy: " + reason + "\n");
+}
+
 // The study dialogue on the terminal; its exit status is the run's.
 int runDialogue() {
   std::unique_ptr<Platform> platform;
@@ -76,7 +89,9 @@ int runDialogue() {
     return refuseForLackOfMemory();
   }
   try {
-    return runRangeStudy(platform->terminal, *platform->beeper, *platform->printerPort);
+    const int status = runRangeStudy(platform->terminal, *platform->beeper, *platform->printerPort);
+    explainPrinterError(status, *platform->printerPort);
+    return status;
   } catch (...) {
     platform.reset();  // whatever went wrong, the terminal is given back first
     throw;

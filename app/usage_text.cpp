@@ -1,6 +1,6 @@
 #include "app/usage_text.h"
 
-#include <cstdio>
+#include "console/printable_text.h"
 
 #ifndef RANGESTUDY_VERSION
 #error "RANGESTUDY_VERSION is set by the build from the project's version"
@@ -11,22 +11,6 @@ namespace rangestudy {
 namespace {
 
 constexpr std::string_view programName = "rangestudy";
-
-// The argument as it can be shown on one line.
-std::string printable(std::string_view argument) {
-  std::string shown;
-  for (const char c : argument) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 32 && byte <= 126) {
-      shown += c;
-    } else {
-      char escaped[sizeof "\\xff"];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      shown += escaped;
-    }
-  }
-  return shown;
-}
 
 }  // namespace
 
@@ -81,7 +65,7 @@ std::string versionText() {
 std::string unexpectedArgumentText(std::string_view argument) {
   std::string text(programName);
   text += ": unexpected argument '";
-  text += printable(argument);
+  text += printableText(argument);
   text += "'; see 'rangestudy --help'\n";
   return text;
 }

@@ -1,6 +1,7 @@
 // The real program printing through the test's private scheduler, on a pseudo-terminal:
 // a copy built for the queue "lineprinter" there, and one built for the default
 // destination, pointed at the scheduler by CUPS_SERVER.
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -47,7 +48,6 @@ class CupsPrinting : public ::testing::Test {
 
   PrivateCupsd& cupsd = sharedCupsd();
 
- private:
   std::size_t jobsBefore_ = 0;
 };
 
@@ -114,15 +114,46 @@ TEST_F(CupsPrinting, TwoReportsOfOneRunAreTwoJobsInTheirOrder) {
   EXPECT_EQ(jobs[1].title, "rangestudy: Hilltop");
 }
 
+// The job carries the destination's options as the user set them with lpoptions, and a
+// pitch at which 80 columns fit A4 when they choose no layout of their own; the user's
+// choice wins.
+TEST_F(CupsPrinting, JobHasTheUsersOptionsAndAFittingPitchUnlessTheyChooseOne) {
+  const std::string home = cupsd.directory() + "/home-options";
+  const struct {
+    const char* lpoptions;  // the user's options for the queue, "" for none
+    const char* cpi;
+    const char* lpi;
+    const char* pageLeft;
+  } cases[] = {
+      {"", "12", "", ""},
+      {"cpi=15 lpi=8", "15", "8", ""},
+      {"page-left=72", "", "", "72"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lpoptions);
+    useQueue();
+    ASSERT_TRUE(cupsd.setUserOptions(home, queue, c.lpoptions));
+    PtySession session(cupsProgram, onScheduler({"HOME=" + home}));
+    ASSERT_TRUE(askForTheReport(session));
+    finishNormally(session);
+    const auto jobs = newJobs(1);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].document, typicalReport);
+    EXPECT_EQ(cupsd.jobAttribute(jobs[0].id, "cpi"), c.cpi);
+    EXPECT_EQ(cupsd.jobAttribute(jobs[0].id, "lpi"), c.lpi);
+    EXPECT_EQ(cupsd.jobAttribute(jobs[0].id, "page-left"), c.pageLeft);
+  }
+}
+
 // How the scheduler or its queue fails the report.
-enum class Setup { backendFault, stoppedQueue, missingQueue, noScheduler };
+enum class Setup { faultShown, stoppedQueue, missingQueue, noScheduler };
 
 struct SchedulerCase {
   const char* title;
   Setup setup;
-  BackendFault fault;
+  BackendFault fault;  // the fault the queue's printer shows since a job before
   int errorNumber;
-  bool jobSent;  // the whole report reached the printer before the fault showed
+  std::string reason;  // of the line on standard error, "%s" for the scheduler's path
 };
 
 void PrintTo(const SchedulerCase& c, std::ostream* out) { *out << c.title; }
@@ -130,12 +161,17 @@ void PrintTo(const SchedulerCase& c, std::ostream* out) { *out << c.title; }
 class CupsPrinterCondition : public CupsPrinting,
                              public ::testing::WithParamInterface<SchedulerCase> {};
 
-// The run ends with the printer's error line, below the hard-copy answer, and its exit
-// status; a job that was sent stays in the queue whole (closed, not cancelled); a
-// destination that is not ready gets no job, and the error comes at the first byte.
-TEST_P(CupsPrinterCondition, EndsTheRunWithItsErrorAndKeepsWhatWasSent) {
+// A printer that already shows a fault, a queue that is not ready, no queue or no
+// scheduler: the run ends at the report's first byte with the printer's error line,
+// below the hard-copy answer, and its exit status, with no job; once the terminal is
+// given back, one line on standard error says why.
+TEST_P(CupsPrinterCondition, EndsTheRunAtTheFirstByteAndSaysWhy) {
   const SchedulerCase& c = GetParam();
-  useQueue(c.setup == Setup::backendFault ? c.fault : BackendFault{});
+  useQueue(c.fault);
+  if (c.setup == Setup::faultShown) {
+    ASSERT_TRUE(cupsd.showFault(queue, c.fault.reason));
+    jobsBefore_ = cupsd.waitForJobs(queue, jobsBefore_ + 1).size();
+  }
   if (c.setup == Setup::stoppedQueue) {
     ASSERT_TRUE(cupsd.stopQueue(queue));
   }
@@ -146,33 +182,54 @@ TEST_P(CupsPrinterCondition, EndsTheRunWithItsErrorAndKeepsWhatWasSent) {
     environment.push_back("LPDEST=no-such-queue");
   }
   PtyOptions options = onScheduler(environment);
-  if (c.setup == Setup::noScheduler)
-    options.environment.back() = "CUPS_SERVER=" + cupsd.absentServer();
-
+  std::string server = cupsd.server();
+  if (c.setup == Setup::noScheduler) {
+    server = cupsd.absentServer();
+    options.environment.back() = "CUPS_SERVER=" + server;
+  }
   PtySession session(program, options);
   ASSERT_TRUE(askForTheReport(session));
-  expectPrinterErrorEnding(session, c.errorNumber,
-                           c.jobSent ? checkPlace::reportRangeLine : checkPlace::reportHeading);
-  if (!c.jobSent) {
-    EXPECT_TRUE(newJobs(0).empty());
-    return;
-  }
-  const auto jobs = newJobs(1);
-  ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(jobs[0].document, typicalReport);
-  EXPECT_NE(cupsd.jobState(jobs[0].id), ippJobCanceled);
+  std::string reason = c.reason;
+  if (const std::size_t at = reason.find("%s"); at != std::string::npos)
+    reason.replace(at, 2, server);
+  expectPrinterErrorEnding(session, c.errorNumber, checkPlace::reportHeading, reason);
+  EXPECT_TRUE(newJobs(0).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , CupsPrinterCondition,
-    ::testing::Values(
-        SchedulerCase{
-            "OutOfPaper", Setup::backendFault, {"media-empty-error", 4}, printerOutOfPaper, true},
-        SchedulerCase{"Jam", Setup::backendFault, {"media-jam-error", 4}, printerDeviceFault, true},
-        SchedulerCase{"Offline", Setup::backendFault, {"offline-report", 6}, printerTimeOut, true},
-        SchedulerCase{"StoppedQueue", Setup::stoppedQueue, {}, printerTimeOut, false},
-        SchedulerCase{"MissingQueue", Setup::missingQueue, {}, printerTimeOut, false},
-        SchedulerCase{"NoScheduler", Setup::noScheduler, {}, printerTimeOut, false}),
+    ::testing::Values(SchedulerCase{"OutOfPaper",
+                                    Setup::faultShown,
+                                    {"media-empty-error", 4},
+                                    printerOutOfPaper,
+                                    "printer 'lineprinter' is out of paper"},
+                      SchedulerCase{"Jam",
+                                    Setup::faultShown,
+                                    {"media-jam-error", 4},
+                                    printerDeviceFault,
+                                    "printer 'lineprinter' has a paper jam"},
+                      // The backend keeps trying a printer that is off-line.
+                      SchedulerCase{"Offline",
+                                    Setup::faultShown,
+                                    {"offline-report", 0, 30},
+                                    printerTimeOut,
+                                    "printer 'lineprinter' is off-line"},
+                      SchedulerCase{
+                          "StoppedQueue",
+                          Setup::stoppedQueue,
+                          {},
+                          printerTimeOut,
+                          "printer 'lineprinter' is stopped: 'cupsenable lineprinter' starts it"},
+                      SchedulerCase{"MissingQueue",
+                                    Setup::missingQueue,
+                                    {},
+                                    printerTimeOut,
+                                    "no printer or class 'no-such-queue' (from LPDEST) at %s"},
+                      SchedulerCase{"NoScheduler",
+                                    Setup::noScheduler,
+                                    {},
+                                    printerTimeOut,
+                                    "no printing system answers at %s"}),
     [](const ::testing::TestParamInfo<SchedulerCase>& info) { return info.param.title; });
 
 // libcups is loaded at the first report through CUPS: a run that prints nothing, and a

@@ -64,9 +64,9 @@ TEST_F(CupsPort, EachReportIsOnePlainTextJobTitledWithTheStudysName) {
   EXPECT_EQ(jobs[0].format, "text/plain");
   EXPECT_EQ(jobs[1].document, "Another report\r\n");
   EXPECT_EQ(jobs[1].title, "rangestudy");
-  // Each was handed over whole: the scheduler had completed it when the report ended.
-  EXPECT_EQ(cupsd.jobState(jobs[0].id), ippJobCompleted);
-  EXPECT_EQ(cupsd.jobState(jobs[1].id), ippJobCompleted);
+  EXPECT_TRUE(cupsd.waitForJobState(jobs[0].id, IPP_JSTATE_COMPLETED));
+  EXPECT_TRUE(cupsd.waitForJobState(jobs[1].id, IPP_JSTATE_COMPLETED));
+  EXPECT_EQ(port.faultReason(), "");
 }
 
 TEST_F(CupsPort, NoNameTakesTheDefaultDestinationFromLpdest) {
@@ -135,15 +135,15 @@ TEST_F(CupsPort, DestinationNotReadyFailsTheFirstByteWithNoJob) {
   for (const char* queue : {"port-stopped", "port-rejecting", "port-missing"}) {
     CupsPrinterPort port(queue);
     const PrinterStatus status = port.sendByte('x');
-    EXPECT_TRUE(status.timedOut) << queue;
+    EXPECT_TRUE(status.notReady) << queue;
     EXPECT_FALSE(status.paperOut || status.deviceFault) << queue;
   }
   cupsSetServer(cupsd.absentServer().c_str());
   CupsPrinterPort port("port-stopped");
-  EXPECT_TRUE(port.sendByte('x').timedOut) << "no scheduler";
+  EXPECT_TRUE(port.sendByte('x').notReady) << "no scheduler";
   // Not even the default destination without a scheduler.
   CupsPrinterPort defaultPort("");
-  EXPECT_TRUE(defaultPort.sendByte('x').timedOut) << "no scheduler, default destination";
+  EXPECT_TRUE(defaultPort.sendByte('x').notReady) << "no scheduler, default destination";
   EXPECT_TRUE(cupsd.caughtJobs("port-stopped").empty());
   EXPECT_TRUE(cupsd.caughtJobs("port-rejecting").empty());
 }
@@ -185,7 +185,7 @@ TEST_F(CupsPort, SchedulerThatNeverAnswersIsATimeOutWithinTheTimeOut) {
   const auto timeOut = 1500ms;
   CupsPrinterPort port("anything", timeOut);
   const auto before = Clock::now();
-  EXPECT_TRUE(port.sendByte('x').timedOut);
+  EXPECT_TRUE(port.sendByte('x').notReady);
   const auto waited = Clock::now() - before;
   EXPECT_GE(waited, timeOut / 2);
   EXPECT_LE(waited, timeOut + 250ms);  // what a busy machine may add
@@ -208,7 +208,7 @@ TEST_F(CupsPort, NoLibcupsFailsTheFirstByteWithNoJob) {
   CupsPrinterPort port("port-no-library", defaultPrinterTimeOut,
                        []() -> const CupsLibrary* { return nullptr; });
   port.beginReport("");
-  EXPECT_TRUE(port.sendByte('x').timedOut);
+  EXPECT_TRUE(port.sendByte('x').notReady);
   EXPECT_TRUE(port.endReport().ok());
   EXPECT_TRUE(cupsd.caughtJobs("port-no-library").empty());
 }

@@ -30,8 +30,8 @@ TEST(PrinterDestination, CupsDefaultANamedQueueOrAPath) {
   EXPECT_EQ(describePrinterDestination("cups"), "the default printer (LPDEST=QUEUE picks another)");
   EXPECT_EQ(describePrinterDestination("cups:office"), "the print queue office");
   EXPECT_EQ(describePrinterDestination("/dev/lp0"), "/dev/lp0");
-  EXPECT_NE(dynamic_cast<CupsPrinterPort*>(makePrinterPort("cups:office").get()), nullptr);
-  EXPECT_NE(dynamic_cast<PosixPrinterPort*>(makePrinterPort("/dev/lp0").get()), nullptr);
+  EXPECT_NE(dynamic_cast<CupsPrinterPort*>(makePrinterPort({"cups:office", {}}).get()), nullptr);
+  EXPECT_NE(dynamic_cast<PosixPrinterPort*>(makePrinterPort({"/dev/lp0", {}}).get()), nullptr);
 }
 
 TEST(PrintJobTitle, NamesTheProgramAndTheStudyWithinTheLengthOfAName) {
