@@ -16,6 +16,7 @@ namespace rangestudy {
 // once: the list gives both the typed pointer in `CupsLibrary` and its lookup.
 #define RANGESTUDY_CUPS_FUNCTIONS(FUNCTION) \
   FUNCTION(cupsServer)                      \
+  FUNCTION(cupsSetServer)                   \
   FUNCTION(ippPort)                         \
   FUNCTION(cupsEncryption)                  \
   FUNCTION(cupsUser)                        \

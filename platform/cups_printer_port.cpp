@@ -34,6 +34,8 @@ constexpr std::chrono::milliseconds lookPause{20};
 // libcups waits up to a second for the first bytes of an answer before it asks whether
 // to wait on: no request starts with less time than that left before the deadline.
 constexpr std::chrono::milliseconds firstAnswerWait{1000};
+// A scheduler's socket that is not there: a connection to it fails at once.
+constexpr const char* nowhere = "/nonexistent/rangestudy/no-scheduler.sock";
 
 // The attributes each look asks for.
 constexpr std::array printerAttributes{"printer-state", "printer-state-reasons",
@@ -71,15 +73,17 @@ std::string printJobTitle(std::string_view studyName) {
 struct CupsPrinterPort::Job {
   const CupsLibrary& cups;
   Clock::time_point deadline;
+  Clock::time_point waitUntil = deadline;  // the end of the request under way
   http_t* http = nullptr;
   cups_dest_t* destination = nullptr;
   cups_dinfo_t* info = nullptr;
   std::string printerUri;
   int id = 0;
   bool documentOpen = false;
+  bool gaveUp = false;  // a request got no answer before its end
 
   Job(const CupsLibrary& library, Clock::time_point reportDeadline)
-      : cups(library), deadline(reportDeadline) {}
+      : cups(library), deadline(reportDeadline), waitUntil(reportDeadline) {}
   Job(const Job&) = delete;
   Job& operator=(const Job&) = delete;
   ~Job() {
@@ -99,9 +103,14 @@ struct CupsPrinterPort::Job {
   // Asked by libcups after each wait step without an answer: go on only while another
   // whole step fits before the deadline.
   static int keepWaiting(http_t*, void* data) {
-    const Job& job = *static_cast<const Job*>(data);
-    return Clock::now() + waitStep < job.deadline ? 1 : 0;
+    Job& job = *static_cast<Job*>(data);
+    if (Clock::now() + waitStep < job.waitUntil) return 1;
+    job.gaveUp = true;
+    return 0;
   }
+
+  // The scheduler did not answer in time: a request was given up, or none can start.
+  [[nodiscard]] bool outOfTime() const { return gaveUp || !timeLeft(); }
 
   // The scheduler the client reaches: a socket's path, or host:port.
   [[nodiscard]] std::string server() const {
@@ -128,9 +137,18 @@ struct CupsPrinterPort::Job {
     return response != nullptr;
   }
 
+  // The destination with its options. When its request on this connection gets no
+  // answer, cupsGetNamedDest looks again on the default connection, with no deadline:
+  // meanwhile that one leads nowhere, so the look fails at once, and this connection
+  // gives up a second early to leave room for it.
   bool findDestination(const std::string& name) {
     if (!timeLeft()) return false;
+    const std::string server = cups.cupsServer();
+    cups.cupsSetServer(nowhere);
+    waitUntil = deadline - firstAnswerWait;
     destination = cups.cupsGetNamedDest(http, name.empty() ? nullptr : name.c_str(), nullptr);
+    waitUntil = deadline;
+    cups.cupsSetServer(server.c_str());
     if (destination == nullptr) return false;
     const char* uri =
         cups.cupsGetOption("printer-uri-supported", destination->num_options, destination->options);
@@ -297,7 +315,10 @@ PrinterStatus CupsPrinterPort::startJob() {
   job_ = std::make_unique<Job>(*cups, Clock::now() + timeOut_);
   if (!job_->connect() || !job_->schedulerAnswers()) return failedJob();
   if (!job_->findDestination(destinationName_))
-    return job_->timeLeft() ? fail(notReady(), missingDestinationReason()) : failedJob();
+    // The scheduler says no such destination only if it still answers at all.
+    return job_->outOfTime() || !job_->schedulerAnswers()
+               ? failedJob()
+               : fail(notReady(), missingDestinationReason());
   DestinationState destination;
   if (!job_->readDestination(destination)) return failedJob();
   PrinterFault fault = destinationFault(destination, job_->printerName());
@@ -351,7 +372,7 @@ PrinterStatus CupsPrinterPort::failedJob() {
     PrinterFault fault = destinationFault(destination, job_->printerName());
     if (!fault.status.ok()) return fail(fault.status, std::move(fault.reason));
   }
-  if (!job_->timeLeft())
+  if (job_->outOfTime())
     return fail(notReady(), "the printing system at " + server + " did not answer within " +
                                 std::to_string(timeOut_.count() / 1000) + " seconds");
   if (job_->http == nullptr || job_->destination == nullptr)
