@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -16,6 +18,7 @@
 #include "printer_ending.h"
 #include "private_cupsd.h"
 #include "pty_session.h"
+#include "scheduler_stand_in.h"
 #include "study/batch_columns.h"
 #include "study/check_places.h"
 #include "study_screens.h"
@@ -46,8 +49,10 @@ class CupsPrinting : public ::testing::Test {
     return {24, 80, InputSource::terminal, environment};
   }
 
-  PrivateCupsd& cupsd = sharedCupsd();
+  // The queue caught no job since useQueue.
+  bool cupsCaughtNothing() { return cupsd.caughtJobs(queue).size() == jobsBefore_; }
 
+  PrivateCupsd& cupsd = sharedCupsd();
   std::size_t jobsBefore_ = 0;
 };
 
@@ -143,6 +148,158 @@ TEST_F(CupsPrinting, JobHasTheUsersOptionsAndAFittingPitchUnlessTheyChooseOne) {
     EXPECT_EQ(cupsd.jobAttribute(jobs[0].id, "lpi"), c.lpi);
     EXPECT_EQ(cupsd.jobAttribute(jobs[0].id, "page-left"), c.pageLeft);
   }
+}
+
+// A printer that takes twenty seconds a job: the next question comes while the job still
+// prints (it used to come at the time-out), and the job completes afterwards.
+TEST_F(CupsPrinting, SlowPrinterGivesTheNextQuestionWhileTheJobPrints) {
+  useQueue({"", 0, 20});
+  PtySession session(cupsProgram, onScheduler());
+  ASSERT_TRUE(askForTheReport(session));
+  const auto asked = std::chrono::steady_clock::now();
+  ASSERT_TRUE(showsPrompt(session, 0, rerunPrompt));
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5));  // loosely
+  const auto jobs = newJobs(1);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(cupsd.jobState(jobs[0].id), IPP_JSTATE_PROCESSING);
+  EXPECT_EQ(jobs[0].document, typicalReport);
+  finishNormally(session);
+  EXPECT_TRUE(cupsd.waitForJobState(jobs[0].id, IPP_JSTATE_COMPLETED, std::chrono::seconds(40)));
+}
+
+// The text of a PDF document as pdftotext lays it out, and its page size as pdfinfo gives
+// it; the PDF as the backend caught it may start with a printer language header.
+struct PdfText {
+  std::string text;
+  std::string pageSize;
+};
+
+std::string commandOutput(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.append(buffer, got);
+  pclose(pipe);
+  return output;
+}
+
+PdfText readPdf(const std::string& document, const std::string& path) {
+  const std::size_t start = document.find("%PDF");
+  if (start == std::string::npos) return {};
+  std::ofstream(path, std::ios::binary) << document.substr(start);
+  PdfText pdf{commandOutput("pdftotext -layout '" + path + "' -"), {}};
+  const std::string info = commandOutput("pdfinfo '" + path + "'");
+  const std::size_t at = info.find("Page size:");
+  if (at != std::string::npos) {
+    const std::size_t from = info.find_first_not_of(' ', at + 10);
+    pdf.pageSize = info.substr(from, info.find(" pts", from) - from);
+  }
+  return pdf;
+}
+
+std::size_t nonEmptyLines(std::string_view text) {
+  std::size_t lines = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    if (text.substr(at, end - at).find_first_not_of(" \r\f") != std::string_view::npos) ++lines;
+    at = end + 1;
+  }
+  return lines;
+}
+
+// Through the text filter onto A4, every line of the report stays one line: the PDF,
+// read back line by line, has as many lines of text as the report. At the filter's own
+// pitch of 10 characters an inch, which the user may choose, the range line wraps.
+TEST_F(CupsPrinting, ReportOnAnA4PageHasNoWrappedLine) {
+  const std::string pdfQueue = "pdf-a4";
+  const std::string home = cupsd.directory() + "/home-pdf";
+  const std::size_t reportLines = nonEmptyLines(typicalReport);
+  for (const char* lpoptions : {"", "cpi=10"}) {
+    SCOPED_TRACE(std::string("lpoptions: ") + lpoptions);
+    ASSERT_TRUE(cupsd.setUpPdfQueue(pdfQueue, "A4"));
+    ASSERT_TRUE(cupsd.setUserOptions(home, pdfQueue, lpoptions));
+    PtySession session(cupsProgram,
+                       onScheduler({"HOME=" + home, "RANGESTUDY_PRINTER=cups:" + pdfQueue}));
+    ASSERT_TRUE(askForTheReport(session));
+    finishNormally(session);
+    const auto jobs = cupsd.waitForJobs(pdfQueue, 1, std::chrono::seconds(30));
+    ASSERT_EQ(jobs.size(), 1u);
+    const PdfText pdf = readPdf(jobs[0].document, cupsd.directory() + "/report.pdf");
+    EXPECT_EQ(pdf.pageSize, "595 x 842");  // A4
+    const bool ownPitch = *lpoptions != '\0';
+    // The range line, 80 columns, is the one that wraps.
+    EXPECT_EQ(nonEmptyLines(pdf.text), reportLines + (ownPitch ? 1 : 0)) << pdf.text;
+  }
+}
+
+// RANGESTUDY_PRINTER wins over the build's queue: a file gets the report appended, a
+// device is written (one that is full is out of paper), and no job is made.
+TEST_F(CupsPrinting, PrinterFromTheEnvironmentWinsOverTheBuildsQueue) {
+  useQueue();
+  const std::string file = cupsd.directory() + "/report-from-environment.txt";
+  std::ofstream(file) << "Before\r\n";
+  PtySession toFile(cupsProgram, onScheduler({"RANGESTUDY_PRINTER=" + file}));
+  ASSERT_TRUE(askForTheReport(toFile));
+  finishNormally(toFile);
+  std::ifstream in(file, std::ios::binary);
+  const std::string printed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(printed, "Before\r\n" + std::string(typicalReport));
+
+  PtySession toDevice(cupsProgram, onScheduler({"RANGESTUDY_PRINTER=/dev/full"}));
+  ASSERT_TRUE(askForTheReport(toDevice));
+  expectPrinterErrorEnding(toDevice, printerOutOfPaper, checkPlace::reportHeading,
+                           "cannot write to /dev/full: No space left on device");
+  EXPECT_TRUE(cupsCaughtNothing());
+}
+
+// An empty or malformed RANGESTUDY_PRINTER prints nowhere: the hard copy is error 24, and
+// standard error says why, with the value's outside bytes escaped.
+TEST_F(CupsPrinting, EmptyOrMalformedPrinterFromTheEnvironmentIsNotReady) {
+  useQueue();
+  const struct {
+    const char* value;
+    const char* reason;
+  } cases[] = {
+      {"",
+       "RANGESTUDY_PRINTER is empty: set it to cups, cups:NAME or the absolute path of a "
+       "device or file, or unset it"},
+      {"report.txt",
+       "RANGESTUDY_PRINTER 'report.txt' is none of cups, cups:NAME with a valid "
+       "queue name, or the absolute path of a device or file"},
+      {"cups:a\x1b[2Jb",
+       "RANGESTUDY_PRINTER 'cups:a\\x1b[2Jb' is none of cups, cups:NAME "
+       "with a valid queue name, or the absolute path of a device or file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    PtySession session(cupsProgram, onScheduler({std::string("RANGESTUDY_PRINTER=") + c.value}));
+    ASSERT_TRUE(askForTheReport(session));
+    expectPrinterErrorEnding(session, printerTimeOut, checkPlace::reportHeading, c.reason);
+  }
+  EXPECT_TRUE(cupsCaughtNothing());
+}
+
+// A scheduler that stalls while the job is made (it used to hold the screen twice the
+// time-out): error 24 once the ten seconds are over, and standard error says so.
+TEST_F(CupsPrinting, SchedulerThatStallsWhileTheJobIsMadeEndsTheRunWithinTheTimeOut) {
+  useQueue();
+  constexpr int createJob = 5;  // the default, the destination, its state, its information
+  const SchedulerStandIn standIn(cupsd.server(), cupsd.absentServer() + ".stalls", createJob,
+                                 StandInFailure::stall);
+  PtyOptions options = onScheduler();
+  options.environment.back() = "CUPS_SERVER=" + standIn.path();
+  PtySession session(cupsProgram, options);
+  ASSERT_TRUE(askForTheReport(session));
+  const auto asked = std::chrono::steady_clock::now();
+  expectPrinterErrorEnding(
+      session, printerTimeOut, checkPlace::reportHeading,
+      "the printing system at " + standIn.path() + " did not answer within 10 seconds",
+      std::chrono::seconds(30));
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(13));  // loosely
+  EXPECT_GE(standIn.requestsSeen(), createJob);
 }
 
 // How the scheduler or its queue fails the report.

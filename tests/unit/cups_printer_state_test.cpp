@@ -59,6 +59,40 @@ TEST(CupsDestination, StoppedOrRejectingIsNotReadyAndReasonsAddUp) {
   EXPECT_TRUE(status.notReady);
 }
 
+// The sentence names the condition whose error number counts, and the fix where there
+// is one.
+TEST(CupsDestination, FaultSaysWhichConditionCountsAndHowToMendIt) {
+  const struct {
+    DestinationState destination;
+    const char* reason;
+  } cases[] = {
+      {{IppPrinterState::idle, true, {"none"}}, ""},
+      {{IppPrinterState::stopped, true, {"paused", "media-jam-error", "media-empty-error"}},
+       "printer 'office' is out of paper"},
+      {{IppPrinterState::stopped, true, {"media-jam-error", "paused"}},
+       "printer 'office' has a paper jam"},
+      {{IppPrinterState::stopped, true, {"paused"}},
+       "printer 'office' is stopped: 'cupsenable office' starts it"},
+      {{IppPrinterState::idle, false, {"none"}},
+       "printer 'office' refuses jobs: 'cupsaccept office' lets them in"},
+      {{IppPrinterState::processing, true, {"offline-report", "media-low-warning"}},
+       "printer 'office' is off-line"},
+      {{IppPrinterState::idle, true, {"toner-empty-error"}}, "printer 'office' is out of toner"},
+  };
+  for (const auto& c : cases) {
+    const PrinterFault fault = destinationFault(c.destination, "office");
+    EXPECT_EQ(fault.reason, c.reason);
+    EXPECT_EQ(fault.status.ok(), *c.reason == '\0') << c.reason;
+  }
+  const JobVerdict aborted = judgeHandedOverJob({IppPrinterState::idle, true, {"none"}},
+                                                {IppJobState::aborted, {}}, "office");
+  EXPECT_EQ(aborted.fault.reason, "the printing system aborted the job on printer 'office'");
+  const JobVerdict retry =
+      judgeHandedOverJob({IppPrinterState::idle, true, {"none"}},
+                         {IppJobState::held, {"resources-are-not-ready"}}, "office");
+  EXPECT_EQ(retry.fault.reason, "printer 'office' is not ready: the job waits for it");
+}
+
 struct JobCase {
   const char* what;
   DestinationState destination;
