@@ -31,6 +31,8 @@ std::string helpText(std::string_view hardCopyDestination) {
   text += hardCopyDestination;
   text +=
       ".\n"
+      "RANGESTUDY_PRINTER chooses another for a run: cups (the default printer),\n"
+      "cups:NAME (the print queue NAME) or the absolute path of a device or file.\n"
       "\n"
       "Options (the program takes no other arguments):\n"
       "  --batch [FILE]\n"
