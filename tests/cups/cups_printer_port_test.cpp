@@ -199,6 +199,8 @@ TEST_F(CupsPort, DestinationNotReadyFailsTheFirstByteWithNoJob) {
       {"port-rejecting", true,
        "printer 'port-rejecting' refuses jobs: 'cupsaccept port-rejecting' lets them in"},
       {"port-missing", true, "no printer or class 'port-missing' at " + cupsd.server()},
+      // The scheduler has no default, and neither LPDEST nor PRINTER names one.
+      {"", true, "no default printer: set one with 'lpoptions -d NAME' or LPDEST"},
       {"port-stopped", false, "no printing system answers at " + absent},
       // Not even the default destination without a scheduler.
       {"", false, "no printing system answers at " + absent},
