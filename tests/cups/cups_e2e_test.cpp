@@ -211,17 +211,28 @@ std::size_t nonEmptyLines(std::string_view text) {
   return lines;
 }
 
-// Through the text filter onto A4, every line of the report stays one line: the PDF,
-// read back line by line, has as many lines of text as the report. At the filter's own
-// pitch of 10 characters an inch, which the user may choose, the range line wraps.
-TEST_F(CupsPrinting, ReportOnAnA4PageHasNoWrappedLine) {
-  const std::string pdfQueue = "pdf-a4";
+// Through the text filter onto A4 and onto Letter, every line of the report stays one
+// line: the PDF, read back line by line, has as many lines of text as the report. At the
+// filter's own pitch of 10 characters an inch, which the user may choose, the 80-column
+// range line wraps on A4.
+TEST_F(CupsPrinting, ReportOnAnA4OrLetterPageHasNoWrappedLine) {
+  const std::string pdfQueue = "pdf-page";
   const std::string home = cupsd.directory() + "/home-pdf";
   const std::size_t reportLines = nonEmptyLines(typicalReport);
-  for (const char* lpoptions : {"", "cpi=10"}) {
-    SCOPED_TRACE(std::string("lpoptions: ") + lpoptions);
-    ASSERT_TRUE(cupsd.setUpPdfQueue(pdfQueue, "A4"));
-    ASSERT_TRUE(cupsd.setUserOptions(home, pdfQueue, lpoptions));
+  const struct {
+    const char* pageSize;
+    const char* points;
+    const char* lpoptions;
+    std::size_t wrapped;  // lines that wrap
+  } cases[] = {
+      {"A4", "595 x 842", "", 0},
+      {"Letter", "612 x 792", "", 0},
+      {"A4", "595 x 842", "cpi=10", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.pageSize) + ", lpoptions: " + c.lpoptions);
+    ASSERT_TRUE(cupsd.setUpPdfQueue(pdfQueue, c.pageSize));
+    ASSERT_TRUE(cupsd.setUserOptions(home, pdfQueue, c.lpoptions));
     PtySession session(cupsProgram,
                        onScheduler({"HOME=" + home, "RANGESTUDY_PRINTER=cups:" + pdfQueue}));
     ASSERT_TRUE(askForTheReport(session));
@@ -229,10 +240,8 @@ TEST_F(CupsPrinting, ReportOnAnA4PageHasNoWrappedLine) {
     const auto jobs = cupsd.waitForJobs(pdfQueue, 1, std::chrono::seconds(30));
     ASSERT_EQ(jobs.size(), 1u);
     const PdfText pdf = readPdf(jobs[0].document, cupsd.directory() + "/report.pdf");
-    EXPECT_EQ(pdf.pageSize, "595 x 842");  // A4
-    const bool ownPitch = *lpoptions != '\0';
-    // The range line, 80 columns, is the one that wraps.
-    EXPECT_EQ(nonEmptyLines(pdf.text), reportLines + (ownPitch ? 1 : 0)) << pdf.text;
+    EXPECT_EQ(pdf.pageSize, c.points);
+    EXPECT_EQ(nonEmptyLines(pdf.text), reportLines + c.wrapped) << pdf.text;
   }
 }
 
