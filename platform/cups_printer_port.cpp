@@ -310,7 +310,7 @@ std::string CupsPrinterPort::missingDestinationReason() const {
 // and without libcups there is no printing system to take one.
 PrinterStatus CupsPrinterPort::startJob() {
   const CupsLibrary* cups = library_();
-  if (cups == nullptr) return fail(notReady(), "no printing system: libcups.so.2 is not installed");
+  if (cups == nullptr) return fail(notReady(), "no printing system: libcups.so.2 cannot be loaded");
   const SigpipeGuard guard;
   job_ = std::make_unique<Job>(*cups, Clock::now() + timeOut_);
   if (!job_->connect() || !job_->schedulerAnswers()) return failedJob();

@@ -319,7 +319,7 @@ TEST_F(CupsPort, NoLibcupsFailsTheFirstByteWithNoJob) {
   port.beginReport("");
   EXPECT_TRUE(port.sendByte('x').notReady);
   EXPECT_TRUE(port.endReport().ok());
-  EXPECT_EQ(port.faultReason(), "no printing system: libcups.so.2 is not installed");
+  EXPECT_EQ(port.faultReason(), "no printing system: libcups.so.2 cannot be loaded");
   EXPECT_TRUE(cupsd.caughtJobs("port-no-library").empty());
 }
 
