@@ -12,7 +12,7 @@
 #include "app/batch_signals.h"
 #include "app/exit_status.h"
 #include "app/fd_streams.h"
-#include "app/printable_text.h"
+#include "console/printable_text.h"
 
 namespace rangestudy {
 

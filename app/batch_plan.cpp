@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/csv_writer.h"
-#include "app/printable_text.h"
+#include "console/printable_text.h"
 #include "study/batch_result_columns.h"
 
 namespace rangestudy {

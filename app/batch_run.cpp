@@ -8,7 +8,7 @@
 #include "app/batch_row.h"
 #include "app/csv_reader.h"
 #include "app/exit_status.h"
-#include "app/printable_text.h"
+#include "console/printable_text.h"
 
 namespace rangestudy {
 

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -16,6 +17,7 @@
 #include "app/command_line.h"
 #include "app/exit_status.h"
 #include "app/usage_text.h"
+#include "console/printer.h"
 #include "platform/posix_terminal.h"
 #include "platform/printer_destination.h"
 #include "platform/stack_limit.h"
@@ -44,7 +46,8 @@ std::unique_ptr<Beeper> makeBeeper(ToneOutput& output, int outputFd) {
 
 // Everything the run needs from the system, obtained before anything is shown.
 struct Platform {
-  std::unique_ptr<PrinterPort> printerPort = makePrinterPort(RANGESTUDY_PRINTER_DEVICE);
+  std::unique_ptr<PrinterPort> printerPort =
+      makePrinterPort(choosePrinter(std::getenv(printerVariable), RANGESTUDY_PRINTER_DEVICE));
   TerminalToneOutput toneOutput{STDOUT_FILENO};
   std::unique_ptr<Beeper> beeper = makeBeeper(toneOutput, STDOUT_FILENO);
   PosixTerminal terminal{STDIN_FILENO, STDOUT_FILENO};
@@ -83,6 +86,15 @@ int reportScreenFailure(int error) {
   return ioErrorStatus;
 }
 
+// After a printer error has ended the run and the terminal is given back: why, in one
+// line on standard error.
+void explainPrinterError(int status, const PrinterPort& port) {
+  if (status != printerOutOfPaper && status != printerDeviceFault && status != printerTimeOut)
+    return;
+  const std::string reason = port.faultReason();
+  if (!reason.empty()) writeAll(STDERR_FILENO, "rangestudy: " + reason + "\n");
+}
+
 // The study dialogue on the terminal; its exit status is the run's.
 int runDialogue() {
   // A stack limit below the run's need would end it by a stack overflow part of the way.
@@ -103,6 +115,7 @@ int runDialogue() {
       platform.reset();  // the terminal given back as far as it can be, then the line
       return reportScreenFailure(error);
     }
+    explainPrinterError(status, *platform->printerPort);
     return status;
   } catch (...) {
     platform.reset();  // whatever went wrong, the terminal is given back first

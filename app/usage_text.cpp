@@ -1,6 +1,6 @@
 #include "app/usage_text.h"
 
-#include "app/printable_text.h"
+#include "console/printable_text.h"
 
 #ifndef RANGESTUDY_VERSION
 #error "RANGESTUDY_VERSION is set by the build from the project's version"
@@ -30,6 +30,8 @@ constexpr std::string_view usageBeforeDestination =
     "The hard copy goes to ";
 constexpr std::string_view usageAfterDestination =
     ".\n"
+    "RANGESTUDY_PRINTER chooses another for a run: cups (the default printer),\n"
+    "cups:NAME (the print queue NAME) or the absolute path of a device or file.\n"
     "\n"
     "Options, in any order (-- ends them):\n"
     "  --batch [FILE], --batch=FILE\n"

@@ -187,8 +187,9 @@ TEST(UnexpectedArgumentText, NamesTheArgumentOnOneLineAndPointsAtHelp) {
 }
 
 TEST(HelpText, SaysWhereTheHardCopyGoes) {
-  EXPECT_NE(helpText("/dev/usb/lp0").find("The hard copy goes to /dev/usb/lp0.\n"),
-            std::string::npos);
+  EXPECT_NE(
+      helpText("/dev/usb/lp0").find("The hard copy goes to /dev/usb/lp0.\nRANGESTUDY_PRINTER "),
+      std::string::npos);
 }
 
 }  // namespace
