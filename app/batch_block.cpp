@@ -51,10 +51,11 @@ void BatchBlock::clear() {
 void computeBatchBlock(BatchBlock& block) {
   if (!block.raw.empty()) takeApart(block);
   for (std::size_t i = 0; i < block.count; ++i) {
-    const BatchRow row = batchRowFor(block.records[i], *block.plan);
+    BatchRow row = batchRowFor(block.records[i], *block.plan);
     block.text += row.text;
     block.messages += row.messages;
-    block.rowEnds.push_back({block.text.size(), block.messages.size(), row.failed});
+    block.rowEnds.push_back(
+        {block.text.size(), block.messages.size(), row.failed, std::move(row.mapStudy)});
   }
 }
 

@@ -4,11 +4,14 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/batch_plan.h"
 #include "app/batch_row.h"
 #include "app/csv_reader.h"
+#include "app/map_study.h"
 
 namespace rangestudy {
 
@@ -32,6 +35,7 @@ struct BatchBlock {
     std::size_t text = 0;
     std::size_t messages = 0;
     bool failed = false;
+    std::optional<MapStudy> mapStudy;
   };
   std::string text;
   std::string messages;

@@ -10,7 +10,7 @@
 #include "app/csv_chunker.h"
 #include "app/csv_reader.h"
 #include "app/exit_status.h"
-#include "app/printable_text.h"
+#include "console/printable_text.h"
 
 namespace rangestudy {
 
@@ -31,6 +31,8 @@ class BatchRun {
         options_(options) {}
 
   int run() {
+    // A map is a whole file even when no row gets on it.
+    if (options_.map != nullptr) map_.emplace(options_.mapFormat, *options_.map, errors_);
     const std::optional<BatchPlan> plan = readHeader();
     if (!plan) return finish(dataErrorStatus);
     if (options_.blockWork != nullptr) {
@@ -112,17 +114,20 @@ class BatchRun {
   }
 
   // The rows of a computed block, in order, one by one as a single thread would take
-  // them: each row's messages, then its text into the output's waiting block.
+  // them: each row's messages, its map study, then its text into the output's waiting
+  // block.
   void takeBlock(BatchBlock& block) {
     BatchBlock::RowEnd start;
-    for (const BatchBlock::RowEnd& end : block.rowEnds) {
+    for (BatchBlock::RowEnd& end : block.rowEnds) {
       if (writeFailed_) break;
       errors_
           << std::string_view(block.messages).substr(start.messages, end.messages - start.messages);
+      if (map_ && end.mapStudy) map_->add(*end.mapStudy);
       anyRowFailed_ = anyRowFailed_ || end.failed;
       pending_.append(block.text, start.text, end.text - start.text);
       if (pending_.size() >= outputBlockBytes && !writePending()) writeFailed_ = true;
-      start = end;
+      start.text = end.text;
+      start.messages = end.messages;
     }
     block.clear();
     spare_.push_back(std::move(block));
@@ -172,9 +177,21 @@ class BatchRun {
     return static_cast<bool>(output_);
   }
 
+  // Ends the map, when there is one; false when writing it failed.
+  bool finishMap() {
+    if (!map_) return true;
+    map_->finish();
+    options_.map->flush();
+    return static_cast<bool>(*options_.map);
+  }
+
   // The status, unless reading or writing failed.
   int finish(int status) {
     const bool written = writePending();
+    if (!finishMap()) {
+      complain("cannot write the map");
+      return ioErrorStatus;
+    }
     if (reader_.readFailed() || chunkerReadFailed_) {
       complain("cannot read the input");
       return ioErrorStatus;
@@ -192,6 +209,7 @@ class BatchRun {
   std::ostream& errors_;
   const BatchOptions& options_;
   CsvRecord record_;  // the header
+  std::optional<RangeMap> map_;
   std::string pending_;
   std::vector<BatchBlock> spare_;  // blocks taken back, for reading into again
   bool inputEnded_ = false;

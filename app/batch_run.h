@@ -7,6 +7,7 @@
 
 #include "app/batch_block.h"
 #include "app/batch_format.h"
+#include "app/range_map.h"
 
 namespace rangestudy {
 
@@ -22,6 +23,9 @@ struct BatchOptions {
   // Where the rows are computed, in blocks of records; on the calling thread when null.
   // The output is the same either way, byte for byte.
   BatchBlockWork* blockWork = nullptr;
+  // With --map: where the map of the good rows with a site goes, and in which format.
+  std::ostream* map = nullptr;
+  MapFormat mapFormat = MapFormat::kml;
 };
 
 // Reads a header and the records from input's stream buffer and writes the output's
@@ -30,7 +34,8 @@ struct BatchOptions {
 // its line number. Memory stays bounded by the record limit whatever the input. Returns
 // the exit status (exit_status.h): 0, 65 when the header is wrong or a row failed, 74
 // when reading or writing failed. Stopped by stopRequested, it returns once every row it
-// finished is written.
+// finished is written. With a map, the map is written alongside, study by study, and
+// ended when the rows are; a failure to write it is a write failure (74).
 int runBatch(std::istream& input, std::ostream& output, std::ostream& errors,
              const BatchOptions& options = {});
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/map_format.h"
 #include "app/usage_text.h"
 
 namespace rangestudy {
@@ -13,14 +14,21 @@ namespace rangestudy {
 namespace {
 
 // The values getopt_long gives for the long options without a short one.
-enum LongOnly : int { batchOption = 1000, delimiterOption, decimalCommaOption, jobsOption };
+enum LongOnly : int {
+  batchOption = 1000,
+  delimiterOption,
+  decimalCommaOption,
+  mapOption,
+  jobsOption
+};
 
-constexpr std::array<option, 7> longOptions{{
+constexpr std::array<option, 8> longOptions{{
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"batch", optional_argument, nullptr, batchOption},
     {"delimiter", required_argument, nullptr, delimiterOption},
     {"decimal-comma", no_argument, nullptr, decimalCommaOption},
+    {"map", required_argument, nullptr, mapOption},
     {"jobs", required_argument, nullptr, jobsOption},
     {nullptr, 0, nullptr, 0},
 }};
@@ -53,8 +61,9 @@ struct Options {
   std::optional<std::string> batchFile;  // given as --batch=FILE
   std::optional<char> delimiter;
   bool decimalComma = false;
+  std::optional<std::string> mapFile;
   unsigned jobs = 0;
-  bool batchOptionSeen = false;  // --delimiter, --decimal-comma or --jobs
+  bool batchOptionSeen = false;  // --delimiter, --decimal-comma, --map or --jobs
   std::string batchOptionName;
   std::string refusal;
 };
@@ -102,6 +111,12 @@ bool takeOption(int code, char** argv, Options& options) {
       options.decimalComma = true;
       options.batchOptionSeen = true;
       options.batchOptionName = "--decimal-comma";
+      break;
+    case mapOption:
+      options.mapFile = optarg;
+      if (!mapFormatOf(optarg)) options.refusal = badMapFileText(optarg);
+      options.batchOptionSeen = true;
+      options.batchOptionName = "--map";
       break;
     case jobsOption:
       options.jobs = jobsNamed(optarg).value_or(0);
@@ -152,6 +167,7 @@ CommandLine commandLineOf(const Options& options, int argc, char** argv) {
   if (line.batchFile == "-") line.batchFile.clear();
   line.batchFormat.decimalMark = options.decimalComma ? ',' : '.';
   line.batchFormat.delimiter = options.delimiter.value_or(options.decimalComma ? ';' : ',');
+  line.mapFile = options.mapFile.value_or("");
   line.batchJobs = options.jobs;
   return line;
 }

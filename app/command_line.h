@@ -25,6 +25,8 @@ struct CommandLine {
   // input ("-" or none), and the cells' delimiter and decimal mark.
   std::string batchFile;
   BatchFormat batchFormat;
+  // --batch only: the map file of --map FILE, empty without it.
+  std::string mapFile;
   // --batch only: the threads that compute its rows (--jobs N); 0 when not given, for
   // as many as the processors the program may run on.
   unsigned batchJobs = 0;
@@ -35,8 +37,8 @@ struct CommandLine {
 // The options, parsed with getopt_long, in any order; "--" ends them. --help and
 // --version stand alone; --batch takes at most one file, and --delimiter CHAR (",", ";",
 // "|", ":" or "tab"), --decimal-comma (which implies --delimiter ';' unless another
-// is given) and --jobs N (1 to 1024 threads) go with it. Long options may be shortened while they
-// stay unambiguous.
+// is given), --map FILE (a name ending in .kml or .geojson) and --jobs N (1 to 1024
+// threads) go with it. Long options may be shortened while they stay unambiguous.
 //   {}                                  -> dialogue
 //   {"-h"}, {"--help"}                  -> help
 //   {"--batch"}, {"--batch", "-"}       -> batch, standard input
@@ -45,6 +47,8 @@ struct CommandLine {
 //   {"--decimal-comma", "--batch", "a"} -> batch, "a", ';' and ','
 //   {"--batch", "--x"}                  -> usageError, "... unexpected argument '--x' ..."
 //   {"--batch", "--delimiter"}          -> usageError, "... '--delimiter' needs a value ..."
+//   {"--batch", "a", "--map", "m.kml"}  -> batch, "a", map "m.kml"
+//   {"--batch", "--map", "m.txt"}       -> usageError, "... --map FILE ends in .kml ..."
 //   {"--batch", "--jobs", "4"}          -> batch, standard input, 4 threads
 //   {"--batch", "--jobs", "0"}          -> usageError, "... --jobs takes ... not '0' ..."
 //   {"--help", "x"}                     -> usageError naming "x"
