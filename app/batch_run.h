@@ -7,6 +7,7 @@
 
 #include "app/batch_block.h"
 #include "app/batch_format.h"
+#include "app/csv_chunker.h"
 #include "app/range_map.h"
 
 namespace rangestudy {
@@ -23,6 +24,8 @@ struct BatchOptions {
   // Where the rows are computed, in blocks of records; on the calling thread when null.
   // The output is the same either way, byte for byte.
   BatchBlockWork* blockWork = nullptr;
+  // With blockWork: the pieces the input is cut into for the threads.
+  CsvPieceSize pieceSize{};
   // With --map: where the map of the good rows with a site goes, and in which format.
   std::ostream* map = nullptr;
   MapFormat mapFormat = MapFormat::kml;

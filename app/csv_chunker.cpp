@@ -18,7 +18,8 @@ constexpr std::size_t readBytes = 64 * 1024;
 
 CsvChunker::Next CsvChunker::next(std::string& bytes, long& linesBefore) {
   for (;;) {
-    if (boundary_ >= pieceBytes || records_ >= pieceRecords || (ended_ && boundary_ > 0)) {
+    if (boundary_ >= pieceSize_.bytes || records_ >= pieceSize_.records ||
+        (ended_ && boundary_ > 0)) {
       takePiece(bytes, linesBefore);
       return Next::records;
     }

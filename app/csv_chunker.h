@@ -42,12 +42,14 @@ class ReplayBuffer : public std::streambuf {
   std::streambuf& rest_;
 };
 
+// A piece is handed on once it holds this many bytes or records, or the input ends.
+struct CsvPieceSize {
+  std::size_t bytes = 64 * 1024;
+  std::size_t records = 512;
+};
+
 class CsvChunker {
  public:
-  // A piece is handed on once it holds this many bytes or records, or the input ends.
-  static constexpr std::size_t pieceBytes = 64 * 1024;
-  static constexpr std::size_t pieceRecords = 128;
-
   enum class Next {
     records,     // `bytes` holds whole records
     longRecord,  // `bytes` holds the start of a record too long to hold
@@ -58,8 +60,12 @@ class CsvChunker {
   // asked when the input ends, says whether it ended because a stop came: then a record
   // that lacks its line end may have been cut short, and is left out.
   CsvChunker(std::streambuf& input, char delimiter, long linesBefore,
-             bool (*stopRequested)() = nullptr)
-      : input_(input), delimiter_(delimiter), lines_(linesBefore), stopRequested_(stopRequested) {}
+             bool (*stopRequested)() = nullptr, CsvPieceSize pieceSize = {})
+      : input_(input),
+        delimiter_(delimiter),
+        lines_(linesBefore),
+        stopRequested_(stopRequested),
+        pieceSize_(pieceSize) {}
 
   // The next piece into `bytes`, and the lines of the input before it.
   Next next(std::string& bytes, long& linesBefore);
@@ -85,6 +91,7 @@ class CsvChunker {
   char delimiter_;
   long lines_;  // the lines before the held bytes
   bool (*stopRequested_)();
+  CsvPieceSize pieceSize_;
   bool readFailed_ = false;
   bool ended_ = false;
   std::string held_;            // bytes read and not yet handed on

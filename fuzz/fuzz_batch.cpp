@@ -4,6 +4,8 @@
 // reach the studies, whether it has the planning columns too, and the map's format. It
 // must not crash, its status is 0 or 65, its output reads back as sound CSV in which
 // every row has as many cells as the output's header, and a GeoJSON map is sound JSON.
+// Run again on four threads (as --jobs 4), it must give the same bytes, messages, map and
+// status.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <string_view>
 
 #include "app/batch_run.h"
+#include "app/batch_threads.h"
 #include "app/csv_reader.h"
 #include "app/exit_status.h"
 
@@ -57,6 +60,29 @@ void requireAlignedOutput(const std::string& output, char delimiter) {
   }
 }
 
+struct Outcome {
+  int status;
+  std::string output;
+  std::string errors;
+  std::string map;
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome runOn(const std::string& text, const BatchFormat& format, bool geoJson,
+              rangestudy::BatchBlockWork* work) {
+  std::istringstream input(text);
+  std::ostringstream output;
+  std::ostringstream errors;
+  std::ostringstream map;
+  rangestudy::BatchOptions options{format, nullptr};
+  options.map = &map;
+  options.mapFormat = geoJson ? rangestudy::MapFormat::geoJson : rangestudy::MapFormat::kml;
+  options.blockWork = work;
+  options.pieceSize = {256, 3};  // small pieces, so that the threads share them
+  const int status = rangestudy::runBatch(input, output, errors, options);
+  return {status, output.str(), errors.str(), map.str()};
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -65,15 +91,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text;
   if ((data[0] & 0x10) == 0) text = studyHeader(format.delimiter, (data[0] & 0x20) != 0);
   text.append(reinterpret_cast<const char*>(data) + 1, size - 1);
-  std::istringstream input(text);
-  std::ostringstream output;
-  std::ostringstream errors;
-  std::ostringstream map;
-  rangestudy::BatchOptions options{format, nullptr};
-  options.map = &map;
   const bool geoJson = (data[0] & 0x40) != 0;
-  options.mapFormat = geoJson ? rangestudy::MapFormat::geoJson : rangestudy::MapFormat::kml;
-  const int status = rangestudy::runBatch(input, output, errors, options);
+  const Outcome one = runOn(text, format, geoJson, nullptr);
+  static const std::unique_ptr<rangestudy::BatchBlockWork> fourThreads =
+      rangestudy::threadedBlockWork(4);
+  require(runOn(text, format, geoJson, fourThreads.get()) == one);
+  const int status = one.status;
+  std::ostringstream output(one.output);
+  std::ostringstream errors(one.errors);
+  std::ostringstream map(one.map);
   if (geoJson) require(nlohmann::json::accept(map.str()));
   require(status == rangestudy::succeededStatus || status == rangestudy::dataErrorStatus);
   // Success says nothing on standard error but circles left off the map; whatever is

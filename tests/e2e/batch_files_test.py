@@ -137,9 +137,10 @@ class OutputEnding(unittest.TestCase):
 
     def test_an_ending_signal_ends_the_output_at_a_row_boundary(self):
         expected = run(["--batch"], (HEADER + typical_row()).encode()).stdout.splitlines()[1]
-        for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-            with self.subTest(signal=number.name):
-                child = subprocess.Popen([PROGRAM, "--batch"], stdin=subprocess.PIPE,
+        for number, jobs in ((signal.SIGTERM, "1"), (signal.SIGINT, "1"), (signal.SIGHUP, "1"),
+                             (signal.SIGTERM, "4"), (signal.SIGINT, "4")):
+            with self.subTest(signal=number.name, jobs=jobs):
+                child = subprocess.Popen([PROGRAM, "--batch", "--jobs", jobs], stdin=subprocess.PIPE,
                                          stdout=subprocess.PIPE, stderr=subprocess.PIPE)
                 stop = threading.Event()
 
@@ -196,6 +197,58 @@ class OutputEnding(unittest.TestCase):
         self.assertEqual(done.stdout, HEADER.rstrip("\n").encode() + b"," +
                          ",".join(RESULTS).encode() + b"\n")
         self.assertEqual(done.stderr, b"")
+
+
+class Jobs(unittest.TestCase):
+    """The rows computed on threads come out as on one: the same bytes, the same messages
+    and the same status, from a file or from a pipe written slowly."""
+
+    ROWS = [typical_row(), "2,,0,6,3,2,1,3,.35,200,6,155,1000,900\n",
+            '2,"North, ""hill""",1E38,6,3,2,1,3,.35,200,6,155,1000,1E38\n',
+            "2,,12 dB,6,3,2,1,3,.35,200,6,155,1000,900\n", "2,,100,6\r\n",
+            '2,a"b,100,6,3,2,1,3,.35,200,6,155,1000,900\n', ",,,,,,,,,,,,,\n",
+            '4,"two\nlines",35,10,3,2,1,3,0.5,300,6,851,800,750\n']
+
+    def mixed_file(self, rows):
+        return (HEADER + "".join(self.ROWS[(i * 5) % len(self.ROWS)] for i in range(rows))
+                ).encode()
+
+    def test_threads_give_the_bytes_of_one(self):
+        for rows in (0, 1, 100, 20000):
+            data = self.mixed_file(rows)
+            one = run(["--batch", "--jobs", "1"], data)
+            for jobs in ("2", "7", "64"):
+                with self.subTest(rows=rows, jobs=jobs):
+                    many = run(["--batch", "--jobs", jobs], data)
+                    self.assertEqual(many.returncode, one.returncode)
+                    self.assertEqual(many.stderr, one.stderr)
+                    self.assertEqual(many.stdout, one.stdout)
+
+    def test_a_slow_writer_of_the_input_changes_nothing(self):
+        data = self.mixed_file(3000)
+        one = run(["--batch", "--jobs", "1"], data)
+        child = subprocess.Popen([PROGRAM, "--batch", "--jobs", "4"], stdin=subprocess.PIPE,
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+        streams = {}
+        readers = [threading.Thread(target=lambda s=stream: streams.update({s: s.read()}))
+                   for stream in (child.stdout, child.stderr)]
+        for reader in readers:
+            reader.start()
+        for start in range(0, len(data), 4093):
+            child.stdin.write(data[start:start + 4093])
+            child.stdin.flush()
+            time.sleep(0.001)
+        child.stdin.close()
+        child.wait(timeout=60)
+        for reader in readers:
+            reader.join()
+        output, errors = streams[child.stdout], streams[child.stderr]
+        child.stdout.close()
+        child.stderr.close()
+        self.assertEqual(child.returncode, one.returncode)
+        self.assertEqual(errors, one.stderr)
+        self.assertEqual(output, one.stdout)
 
 
 if __name__ == "__main__":

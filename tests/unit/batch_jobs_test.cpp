@@ -60,13 +60,14 @@ struct Outcome {
   std::string errors;
 };
 
-Outcome runWith(const std::string& file, unsigned threads) {
+Outcome runWith(const std::string& file, unsigned threads, bool smallPieces = false) {
   std::istringstream in(file);
   std::ostringstream out;
   std::ostringstream err;
   BatchOptions options;
   const std::unique_ptr<BatchBlockWork> work = threads > 1 ? threadedBlockWork(threads) : nullptr;
   options.blockWork = work.get();
+  if (smallPieces) options.pieceSize = {100, 2};
   const int status = runBatch(in, out, err, options);
   return {status, out.str(), err.str()};
 }
@@ -80,7 +81,7 @@ TEST(BatchJobs, ThreadsGiveTheSameBytesAsOne) {
         const std::string file = fileOf(rows, longRecord, ending);
         const Outcome one = runWith(file, 1);
         for (const unsigned threads : {2U, 3U, 8U, 64U}) {
-          const Outcome many = runWith(file, threads);
+          const Outcome many = runWith(file, threads, threads == 3);
           const std::string what = std::to_string(rows) + " rows, " + std::to_string(threads) +
                                    " threads, long record " + std::to_string(longRecord) +
                                    ", ending '" + ending + "'";

@@ -18,6 +18,7 @@ struct CommandLineCase {
   // The batch's delimiter and decimal mark, or the refusal's line.
   std::string formatOrRefusal = ",.";
   std::string mapFile = "";
+  unsigned jobs = 0;
 };
 
 void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.title; }
@@ -30,6 +31,7 @@ TEST_P(ParseCommandLine, GivesTheModeItsFileAndFormatOrTheRefusal) {
   EXPECT_EQ(line.mode, c.mode);
   EXPECT_EQ(line.batchFile, c.batchFile);
   EXPECT_EQ(line.mapFile, c.mapFile);
+  EXPECT_EQ(line.batchJobs, c.jobs);
   if (c.mode == ProgramMode::usageError) {
     EXPECT_EQ(line.refusal, c.formatOrRefusal);
   } else if (c.mode == ProgramMode::batch) {
@@ -175,7 +177,40 @@ INSTANTIATE_TEST_SUITE_P(
             "AnAmbiguousPrefix", {"--d"}, ProgramMode::usageError, "", unexpected("--d")},
         CommandLineCase{
             "AnOperandAlone", {"study.txt"}, ProgramMode::usageError, "", unexpected("study.txt")},
-        CommandLineCase{"AnEmptyArgument", {""}, ProgramMode::usageError, "", unexpected("")}),
+        CommandLineCase{"AnEmptyArgument", {""}, ProgramMode::usageError, "", unexpected("")},
+        CommandLineCase{"Jobs", {"--batch", "--jobs", "4"}, ProgramMode::batch, "", ",.", "", 4},
+        CommandLineCase{"JobsAfterAnEqualsSignAndBeforeBatch",
+                        {"--jobs=1024", "--batch", "a.csv"},
+                        ProgramMode::batch,
+                        "a.csv",
+                        ",.",
+                        "",
+                        1024},
+        CommandLineCase{"JobsOfZero",
+                        {"--batch", "--jobs", "0"},
+                        ProgramMode::usageError,
+                        "",
+                        badJobsText("0")},
+        CommandLineCase{"JobsBeyondTheMost",
+                        {"--batch", "--jobs", "1025"},
+                        ProgramMode::usageError,
+                        "",
+                        badJobsText("1025")},
+        CommandLineCase{"JobsNotAWholeNumber",
+                        {"--batch", "--jobs", "+4"},
+                        ProgramMode::usageError,
+                        "",
+                        badJobsText("+4")},
+        CommandLineCase{"JobsWithoutItsValue",
+                        {"--batch", "--jobs"},
+                        ProgramMode::usageError,
+                        "",
+                        missingValueText("--jobs")},
+        CommandLineCase{"JobsWithoutBatch",
+                        {"--jobs", "2"},
+                        ProgramMode::usageError,
+                        "",
+                        unexpected("--jobs")}),
     [](const ::testing::TestParamInfo<CommandLineCase>& info) { return info.param.title; });
 
 TEST(UnexpectedArgumentText, NamesTheArgumentOnOneLineAndPointsAtHelp) {
