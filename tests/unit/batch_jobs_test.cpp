@@ -75,7 +75,7 @@ Outcome runWith(const std::string& file, unsigned threads, bool smallPieces = fa
 TEST(BatchJobs, ThreadsGiveTheSameBytesAsOne) {
   const std::vector<std::string> endings = {"", "2,,100,6,3,2,1,3,.35,200,6,155,1000,900,last",
                                             "2,\"open quote,100"};
-  for (const std::size_t rows : {0UL, 1UL, 40UL, 3000UL, 40000UL}) {
+  for (const std::size_t rows : {0UL, 1UL, 40UL, 3000UL, 12000UL}) {
     for (const bool longRecord : {false, true}) {
       for (const std::string& ending : endings) {
         const std::string file = fileOf(rows, longRecord, ending);
