@@ -1,5 +1,6 @@
 #include "study/batch_study.h"
 
+#include <array>
 #include <limits>
 
 #include "console/answer_conversion.h"
@@ -97,11 +98,11 @@ BatchOutcome evaluateBatchStudy(const BatchCells& cells) {
 }
 
 std::string derivedCell(float value) {
-  std::string form = formatNumber(value);
-  if (form.empty()) return form;
-  form.pop_back();
-  if (form.front() == ' ') form.erase(0, 1);
-  return form;
+  std::array<char, longestNumberForm> form;
+  const std::size_t size = writeNumberForm(value, form);
+  if (size == 0) return {};
+  const std::size_t first = form[0] == ' ' ? 1 : 0;  // the sign position's blank
+  return {form.data() + first, size - 1 - first};    // and not the trailing blank
 }
 
 }  // namespace rangestudy

@@ -124,9 +124,9 @@ void compareAnswer(const std::string& answer, Tally& tally) {
   const std::optional<double> now = readNumberAnswer(answer);
   const std::optional<double> before = reference::readNumberAnswer(answer);
   ++tally.compared;
-  const bool same = now.has_value() == before.has_value() &&
-                    (!now || std::bit_cast<std::uint64_t>(*now) ==
-                                 std::bit_cast<std::uint64_t>(*before));
+  const bool same =
+      now.has_value() == before.has_value() &&
+      (!now || std::bit_cast<std::uint64_t>(*now) == std::bit_cast<std::uint64_t>(*before));
   if (!same) {
     ++tally.mismatches;
     char line[200];

@@ -1,8 +1,5 @@
-// The display form and number conversion as they were before the faster routes (commit
-// 0362684), kept unchanged but for their namespace, as the reference of exactness_check.
-#include "console/answer_conversion.h"
-#include "reference.h"
-
+// The number conversion as it was before the faster route (commit 0362684), kept
+// unchanged but for its namespace, as the reference of exactness_check.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -10,6 +7,9 @@
 #include <limits>
 #include <optional>
 #include <string>
+
+#include "console/answer_conversion.h"
+#include "reference.h"
 
 namespace rangestudy::reference {
 

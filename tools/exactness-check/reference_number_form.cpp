@@ -1,8 +1,5 @@
-// The display form and number conversion as they were before the faster routes (commit
-// 0362684), kept unchanged but for their namespace, as the reference of exactness_check.
-#include "console/number_form.h"
-#include "reference.h"
-
+// The display form as it was before the faster route (commit 0362684), kept
+// unchanged but for its namespace, as the reference of exactness_check.
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -10,6 +7,8 @@
 #include <cstdlib>
 
 #include "console/extended_precision.h"
+#include "console/number_form.h"
+#include "reference.h"
 
 namespace rangestudy::reference {
 
