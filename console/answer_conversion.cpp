@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -192,14 +193,19 @@ double decimalValue(const DecimalParts& parts, int tenPower) {
   return parts.negative ? -magnitude : magnitude;
 }
 
-// The decimal form: sign, mantissa, exponent; nothing when a rule is broken.
-std::optional<double> parseDecimalForm(AnswerCursor& cursor) {
+// Stands for "no number" within the decimal form, which never gives a NaN: a plain
+// double comes back in a register, where an optional one was put together in memory
+// and read back at a cost that showed in a batch's profile.
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+// The decimal form: sign, mantissa, exponent; NaN when a rule is broken.
+double parseDecimalForm(AnswerCursor& cursor) {
   DecimalParts parts;
   parts.negative = cursor.peek() == '-';
   cursor.take("+-");
-  if (!takeMantissa(cursor, parts) || !takeExponent(cursor, parts)) return std::nullopt;
+  if (!takeMantissa(cursor, parts) || !takeExponent(cursor, parts)) return notANumber;
   const int tenPower = parts.exponent - parts.fractionDigits;
-  if (tenPower < -maxTenPower || tenPower > maxTenPower) return std::nullopt;
+  if (tenPower < -maxTenPower || tenPower > maxTenPower) return notANumber;
   return decimalValue(parts, tenPower);
 }
 
@@ -209,7 +215,9 @@ std::optional<double> readNumberAnswer(std::string_view line) {
   AnswerCursor cursor(line);
   cursor.skipBlanks();
   if (cursor.take("&")) return parseRadixForm(cursor);
-  return parseDecimalForm(cursor);
+  const double value = parseDecimalForm(cursor);
+  if (std::isnan(value)) return std::nullopt;
+  return value;
 }
 
 double parseNumberAnswer(std::string_view line) { return readNumberAnswer(line).value_or(0.0); }
