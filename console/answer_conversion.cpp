@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -193,9 +192,6 @@ double decimalValue(const DecimalParts& parts, int tenPower) {
   return parts.negative ? -magnitude : magnitude;
 }
 
-// Stands for "no number" within the decimal form, which never gives a NaN: a plain
-// double comes back in a register, where an optional one was put together in memory
-// and read back at a cost that showed in a batch's profile.
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 // The decimal form: sign, mantissa, exponent; NaN when a rule is broken.
@@ -211,13 +207,11 @@ double parseDecimalForm(AnswerCursor& cursor) {
 
 }  // namespace
 
-std::optional<double> readNumberAnswer(std::string_view line) {
+double readNumberOrNaN(std::string_view line) {
   AnswerCursor cursor(line);
   cursor.skipBlanks();
-  if (cursor.take("&")) return parseRadixForm(cursor);
-  const double value = parseDecimalForm(cursor);
-  if (std::isnan(value)) return std::nullopt;
-  return value;
+  if (cursor.take("&")) return parseRadixForm(cursor).value_or(notANumber);
+  return parseDecimalForm(cursor);
 }
 
 double parseNumberAnswer(std::string_view line) { return readNumberAnswer(line).value_or(0.0); }
