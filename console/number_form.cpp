@@ -120,7 +120,8 @@ ScaledDigits scaleToDigits(float magnitude) {
   // nearbyintl it may raise the inexact flag, which nothing reads, and it does not save
   // and restore the floating-point environment (a batch formats five numbers a row).
   const Extended whole = std::rintl(scaleMagnitude(magnitude, result.exponent));
-  auto digits = static_cast<std::uint64_t>(whole);
+  // Through a signed whole number, one conversion instruction: the product lies below 2^63.
+  auto digits = static_cast<std::uint64_t>(static_cast<std::int64_t>(whole));
   if (digits >= digitsCeiling) {  // the rounding carried into a seventeenth digit
     digits = digitsFloor;
     ++result.exponent;
