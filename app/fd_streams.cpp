@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "console/posix/write_all.h"
+#include "platform/write_all.h"
 
 namespace rangestudy {
 

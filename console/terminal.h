@@ -1,5 +1,5 @@
 // What the console needs of a terminal: show the screen, deliver keys, give the
-// terminal back. The real one lives in console/posix/posix_terminal.h; tests use a scripted one.
+// terminal back. The real one lives in platform/posix_terminal.h; tests use a scripted one.
 #pragma once
 
 #include <optional>

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/posix/cups_printer_state.h"
+#include "console/cups_printer_state.h"
 #include "console/printer.h"
 #include "printer_ending.h"
 #include "private_cupsd.h"

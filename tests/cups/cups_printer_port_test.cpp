@@ -1,6 +1,6 @@
 // The CUPS printer port against a real scheduler (the test's private cupsd): the jobs it
 // makes, and the printer conditions it reads from the scheduler's states.
-#include "console/posix/cups_printer_port.h"
+#include "platform/cups_printer_port.h"
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>
@@ -15,9 +15,9 @@
 #include <ostream>
 #include <string>
 
-#include "console/posix/cups_library.h"
-#include "console/posix/cups_printer_state.h"
+#include "console/cups_printer_state.h"
 #include "console/printer.h"
+#include "platform/cups_library.h"
 #include "private_cupsd.h"
 
 namespace rangestudy::testing {

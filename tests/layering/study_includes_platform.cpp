@@ -1,3 +1,3 @@
 // Built only by the layering test, with the flags of the study's own files: the include
 // below must stop the build.
-#include "console/posix/posix_terminal.h"
+#include "platform/posix_terminal.h"

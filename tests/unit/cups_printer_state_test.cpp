@@ -1,4 +1,4 @@
-#include "console/posix/cups_printer_state.h"
+#include "console/cups_printer_state.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "console/line_editor.h"
-#include "console/posix/posix_terminal.h"
+#include "platform/posix_terminal.h"
 #include "support/scripted_terminal.h"
 
 namespace rangestudy {

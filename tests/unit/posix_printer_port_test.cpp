@@ -1,4 +1,4 @@
-#include "console/posix/posix_printer_port.h"
+#include "platform/posix_printer_port.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "console/posix/posix_terminal.h"
+#include "platform/posix_terminal.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

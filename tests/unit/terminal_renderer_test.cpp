@@ -1,4 +1,4 @@
-#include "console/posix/terminal_renderer.h"
+#include "console/terminal_renderer.h"
 
 #include <gtest/gtest.h>
 

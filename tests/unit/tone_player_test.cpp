@@ -1,4 +1,4 @@
-#include "console/posix/tone_player.h"
+#include "platform/tone_player.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <mutex>
 #include <vector>
 
-#include "console/posix/tone_output.h"
 #include "console/tone_queue.h"
+#include "platform/tone_output.h"
 
 namespace rangestudy {
 namespace {

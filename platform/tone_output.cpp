@@ -1,5 +1,5 @@
 // System calls: isatty, ioctl(KDMKTONE), write (BEL); see tone_output.h.
-#include "console/posix/tone_output.h"
+#include "platform/tone_output.h"
 
 #include <linux/kd.h>
 #include <sys/ioctl.h>

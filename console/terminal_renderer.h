@@ -20,7 +20,6 @@
 #include <optional>
 #include <string>
 
-#include "console/posix/platform_layer.h"
 #include "console/screen_model.h"
 
 namespace rangestudy {

@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "console/beeper.h"
-#include "console/posix/platform_layer.h"
-#include "console/posix/tone_output.h"
 #include "console/tone_queue.h"
+#include "platform/platform_layer.h"
+#include "platform/tone_output.h"
 
 namespace rangestudy {
 

@@ -11,8 +11,8 @@
 #include <chrono>
 #include <string>
 
-#include "console/posix/platform_layer.h"
 #include "console/printer_port.h"
+#include "platform/platform_layer.h"
 
 namespace rangestudy {
 

@@ -6,7 +6,7 @@
 
 #include <signal.h>
 
-#include "console/posix/platform_layer.h"
+#include "platform/platform_layer.h"
 
 namespace rangestudy {
 

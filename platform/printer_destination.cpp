@@ -1,7 +1,7 @@
-#include "console/posix/printer_destination.h"
+#include "platform/printer_destination.h"
 
-#include "console/posix/cups_printer_port.h"
-#include "console/posix/posix_printer_port.h"
+#include "platform/cups_printer_port.h"
+#include "platform/posix_printer_port.h"
 
 namespace rangestudy {
 

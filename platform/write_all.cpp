@@ -1,4 +1,4 @@
-#include "console/posix/write_all.h"
+#include "platform/write_all.h"
 
 #include <unistd.h>
 

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/posix/platform_layer.h"
 #include "console/printer_port.h"
 
 namespace rangestudy {

@@ -1,5 +1,5 @@
 // System calls: fcntl, open; see standard_descriptors.h.
-#include "console/posix/standard_descriptors.h"
+#include "platform/standard_descriptors.h"
 
 #include <fcntl.h>
 

@@ -3,7 +3,7 @@
 // System calls: fcntl(F_GETFD) to tell a closed descriptor; open("/dev/null", O_RDWR).
 #pragma once
 
-#include "console/posix/platform_layer.h"
+#include "platform/platform_layer.h"
 
 namespace rangestudy {
 

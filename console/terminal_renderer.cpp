@@ -1,6 +1,6 @@
 // The frame differ: a copy of the terminal's cells and cursor, and the cheapest
 // sequences that bring them up to date. The sequences are listed in terminal_renderer.h.
-#include "console/posix/terminal_renderer.h"
+#include "console/terminal_renderer.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/posix/platform_layer.h"
 #include "console/printer_port.h"
+#include "platform/platform_layer.h"
 
 namespace rangestudy {
 

@@ -3,11 +3,9 @@
 //
 // System calls: isatty; tcgetattr, tcsetattr(TCSANOW) (raw mode in, modes as found out);
 // ioctl(TIOCGWINSZ) for the size, ioctl(FIONREAD) for the input waiting; poll and read
-// for keys, with a self-pipe (pipe2) that the signal handlers write to; write, one per
-// frame; getsid; sigaction for every signal whose default action ends the process and
-// for SIGTSTP, SIGCONT, SIGWINCH; pthread_sigmask; raise. In the handlers also
-// fcntl(F_SETFL) and tcflush(TCOFLUSH).
-// Escape sequences: those of terminal_renderer.h.
+// for keys, with the self-pipe that the signal handlers write to; write, one per frame;
+// pthread_sigmask. The handlers and their calls: terminal_signals.h.
+// Escape sequences: those of console/terminal_renderer.h.
 //
 // Raw mode clears ICANON, ECHO, IEXTEN, IXON, ICRNL, BRKINT, INPCK, ISTRIP and OPOST
 // (every cursor move is explicit, so no byte needs translating on the way out), sets CS8,
@@ -45,9 +43,9 @@
 #include <utility>
 
 #include "console/key_decoder.h"
-#include "console/posix/platform_layer.h"
-#include "console/posix/terminal_renderer.h"
 #include "console/terminal.h"
+#include "console/terminal_renderer.h"
+#include "platform/platform_layer.h"
 
 namespace rangestudy {
 

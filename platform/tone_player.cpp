@@ -1,5 +1,5 @@
 // System calls: pthread_sigmask; see tone_player.h.
-#include "console/posix/tone_player.h"
+#include "platform/tone_player.h"
 
 #include <pthread.h>
 #include <signal.h>

@@ -1,5 +1,5 @@
 // dlopen and dlsym: see cups_library.h.
-#include "console/posix/cups_library.h"
+#include "platform/cups_library.h"
 
 #include <dlfcn.h>
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/posix/platform_layer.h"
+#include "platform/platform_layer.h"
 
 namespace rangestudy {
 

@@ -1,5 +1,5 @@
 // System calls: none; see unheard_tones.h.
-#include "console/posix/unheard_tones.h"
+#include "platform/unheard_tones.h"
 
 #include "console/tone_queue.h"
 

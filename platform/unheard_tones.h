@@ -6,8 +6,8 @@
 #pragma once
 
 #include "console/beeper.h"
-#include "console/posix/platform_layer.h"
-#include "console/posix/tone_output.h"
+#include "platform/platform_layer.h"
+#include "platform/tone_output.h"
 
 namespace rangestudy {
 

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "console/posix/platform_layer.h"
+#include "platform/platform_layer.h"
 
 namespace rangestudy {
 

@@ -1,5 +1,5 @@
 // libcups calls and system calls: see cups_printer_port.h.
-#include "console/posix/cups_printer_port.h"
+#include "platform/cups_printer_port.h"
 
 #include <cups/cups.h>
 #include <sys/socket.h>
@@ -9,9 +9,9 @@
 #include <thread>
 #include <utility>
 
-#include "console/posix/cups_library.h"
-#include "console/posix/cups_printer_state.h"
-#include "console/posix/sigpipe_guard.h"
+#include "console/cups_printer_state.h"
+#include "platform/cups_library.h"
+#include "platform/sigpipe_guard.h"
 
 namespace rangestudy {
 

@@ -21,9 +21,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/posix/platform_layer.h"
-#include "console/posix/posix_printer_port.h"
 #include "console/printer_port.h"
+#include "platform/platform_layer.h"
+#include "platform/posix_printer_port.h"
 
 namespace rangestudy {
 

@@ -1,5 +1,5 @@
 // System calls: pthread_sigmask, sigpending, sigtimedwait; see sigpipe_guard.h.
-#include "console/posix/sigpipe_guard.h"
+#include "platform/sigpipe_guard.h"
 
 #include <pthread.h>
 

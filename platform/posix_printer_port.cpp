@@ -1,6 +1,6 @@
 // System calls: open, fstat, fcntl, flock, write, poll, ioctl(LPGETSTATUS), close, and
 // those of SigpipeGuard; see posix_printer_port.h.
-#include "console/posix/posix_printer_port.h"
+#include "platform/posix_printer_port.h"
 
 #include <fcntl.h>
 #include <linux/lp.h>
@@ -15,7 +15,7 @@
 #include <thread>
 #include <utility>
 
-#include "console/posix/sigpipe_guard.h"
+#include "platform/sigpipe_guard.h"
 
 namespace rangestudy {
 
