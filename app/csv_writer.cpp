@@ -7,25 +7,29 @@ namespace rangestudy {
 
 namespace {
 
-// Every character that needs quotes (line feed, carriage return, quote, comma) lies
-// below '-'; the bytes of most fields (digits, point, minus, letters) lie above it.
-constexpr unsigned char firstPlainByte = '-';
 constexpr std::uint64_t everyByte = ~std::uint64_t{0} / 0xFF;  // 0x0101...01
+constexpr std::uint64_t topBits = everyByte * 0x80;
 
-// Whether any of eight bytes lies below firstPlainByte: the borrow of the subtraction
-// reaches the top bit only of such a byte (exact for a bound up to 128).
-bool anyByteBelowPlain(std::uint64_t word) {
-  return ((word - everyByte * firstPlainByte) & ~word & (everyByte * 0x80)) != 0;
+// Whether any of the eight bytes of a word is c: a byte of word ^ c is zero just there,
+// and only a zero byte's borrow reaches its top bit before a lower one does.
+bool anyByteIs(std::uint64_t word, char c) {
+  const std::uint64_t x = word ^ (everyByte * static_cast<unsigned char>(c));
+  return ((x - everyByte) & ~x & topBits) != 0;
 }
 
 bool needsQuotes(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
 
-// Eight bytes at a time while none of them could need quotes, then one at a time.
+bool anyNeedsQuotes(std::uint64_t word) {
+  return anyByteIs(word, ',') || anyByteIs(word, '"') || anyByteIs(word, '\r') ||
+         anyByteIs(word, '\n');
+}
+
+// Eight bytes at a time, then the rest one at a time.
 bool needsQuotes(std::string_view field) {
   std::size_t i = 0;
   for (std::uint64_t word; i + sizeof word <= field.size(); i += sizeof word) {
     std::memcpy(&word, field.data() + i, sizeof word);
-    if (anyByteBelowPlain(word)) break;
+    if (anyNeedsQuotes(word)) return true;
   }
   for (; i < field.size(); ++i) {
     if (needsQuotes(field[i])) return true;
