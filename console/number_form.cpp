@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 #include "console/extended_precision.h"
@@ -37,6 +38,34 @@ constexpr std::uint64_t digitsFloor = 1'000'000'000'000'000;     // 10^15
 
 // The extended power of ten 10^n, for n in the table's range.
 Extended tenPower(int n) { return tenPowers[static_cast<std::size_t>(n - lowestTenPower)]; }
+
+// The powers from 10^0 to 10^22, exact in double as well: the same factors as those of
+// the extended table, which the processor loads faster from a double.
+constexpr int highestDoublePower = 22;
+constexpr std::array<double, highestDoublePower + 1> exactDoublePowers = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The smallest single at or above an extended power of ten (infinity above the single
+// range): a single magnitude lies at or above the power just when it lies at or above
+// this bound, so the decimal exponent is found with single comparisons.
+constexpr float singleBoundOf(Extended power) {
+  if (power > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+  const auto nearest = static_cast<float>(power);
+  if (static_cast<Extended>(nearest) >= power) return nearest;
+  return std::bit_cast<float>(std::bit_cast<std::uint32_t>(nearest) + 1);  // the next single up
+}
+
+constexpr std::array<float, tenPowers.size()> singleBounds = [] {
+  std::array<float, tenPowers.size()> bounds{};
+  for (std::size_t i = 0; i < tenPowers.size(); ++i) bounds[i] = singleBoundOf(tenPowers[i]);
+  return bounds;
+}();
+
+// Whether a single magnitude lies at or above 10^n as the extended table holds it.
+bool reachesTenPower(float magnitude, int n) {
+  return magnitude >= singleBounds[static_cast<std::size_t>(n - lowestTenPower)];
+}
 
 // The sixteen digits d1..d16 of the magnitude and the power of ten of d1.
 struct ScaledDigits {
@@ -71,9 +100,8 @@ int decimalExponent(float magnitude) {
   // A magnitude from 2^e2 up to below 2^(e2+1) has a decimal exponent from
   // floor(e2 * log10(2)) to one above it.
   int exponent = estimatedDecimalExponent(binaryExponent(magnitude));
-  const Extended widened = magnitude;
-  if (widened >= tenPower(exponent + 1)) ++exponent;
-  if (widened < tenPower(exponent)) --exponent;
+  if (reachesTenPower(magnitude, exponent + 1)) ++exponent;
+  if (!reachesTenPower(magnitude, exponent)) --exponent;
   return exponent;
 }
 
@@ -81,6 +109,9 @@ int decimalExponent(float magnitude) {
 // up the magnitude is divided by the exact power 10^(exponent - 15) instead.
 Extended scaleMagnitude(Extended magnitude, int exponent) {
   const int scale = scaledExponent - exponent;
+  if (scale >= 0 && scale <= highestDoublePower) {
+    return magnitude * static_cast<Extended>(exactDoublePowers[static_cast<std::size_t>(scale)]);
+  }
   if (scale >= 0) return magnitude * tenPower(scale);
   return magnitude / tenPower(-scale);
 }
