@@ -9,7 +9,10 @@
 #include <iostream>
 
 #include "app/batch_run.h"
+#include "app/batch_signals.h"
+#include "app/exit_status.h"
 #include "app/fd_streams.h"
+#include "app/printable_text.h"
 
 namespace rangestudy {
 
@@ -27,23 +30,31 @@ int openStudies(const std::string& file) {
   } else if (fd >= 0) {
     return fd;
   }
-  std::cerr << "rangestudy: cannot open " << file << ": " << std::strerror(error) << '\n';
+  std::cerr << "rangestudy: cannot open " << printableText(file) << ": " << std::strerror(error)
+            << '\n';
   return -1;
 }
 
 }  // namespace
 
-int runBatchCommand(const std::string& file) {
-  const bool fromStandardInput = file.empty() || file == "-";
-  const int fd = fromStandardInput ? STDIN_FILENO : openStudies(file);
-  if (fd < 0) return batchNoInput;
+int runBatchCommand(const BatchCommand& command) {
+  if (command.outputWasClosed) {
+    std::cerr << "rangestudy: cannot write the output: standard output is closed\n";
+    return ioErrorStatus;
+  }
+  const bool fromStandardInput = command.file.empty() || command.file == "-";
+  const int fd = fromStandardInput ? STDIN_FILENO : openStudies(command.file);
+  if (fd < 0) return noInputStatus;
 
-  FdInputBuffer inputBuffer(fd);
+  const int wakeFd = noteEndingSignals();
+  FdInputBuffer inputBuffer(fd, wakeFd);
   std::istream input(&inputBuffer);
   FdOutputBuffer outputBuffer(STDOUT_FILENO);
   std::ostream output(&outputBuffer);
-  const int status = runBatch(input, output, std::cerr);
+  const int status = runBatch(input, output, std::cerr,
+                              {command.format, endingSignalNoted, isatty(STDOUT_FILENO) == 1});
   if (!fromStandardInput) ::close(fd);
+  endByNotedSignal();
   return status;
 }
 

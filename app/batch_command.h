@@ -3,13 +3,23 @@
 
 #include <string>
 
+#include "app/batch_format.h"
+
 namespace rangestudy {
 
-// Reads the studies from the file (standard input when the name is empty or "-"),
-// writes the results to standard output and the messages to standard error; nothing
-// touches the terminal. Returns the exit status: 0, 65 when a row failed or was skipped
-// or the header is wrong, 66 when the file cannot be opened, 74 when reading or writing
-// fails.
-int runBatchCommand(const std::string& file);
+struct BatchCommand {
+  std::string file;  // empty or "-" for standard input
+  BatchFormat format;
+  // Standard output was closed when the program started (and /dev/null put there).
+  bool outputWasClosed = false;
+};
+
+// Reads the studies from the file, writes the results to standard output and the
+// messages to standard error; nothing touches the terminal. Returns the exit status
+// (exit_status.h): 0, 65 when a row failed or the header is wrong, 66 when the file
+// cannot be opened, 74 when reading or writing fails (a closed standard output too).
+// Ended by SIGINT, SIGTERM or SIGHUP, it writes every row it finished and then ends by
+// that signal.
+int runBatchCommand(const BatchCommand& command);
 
 }  // namespace rangestudy

@@ -3,122 +3,88 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "app/batch_plan.h"
+#include "app/batch_row.h"
 #include "app/csv_reader.h"
-#include "app/csv_writer.h"
-#include "study/batch_columns.h"
-#include "study/batch_study.h"
+#include "app/exit_status.h"
+#include "app/printable_text.h"
 
 namespace rangestudy {
 
 namespace {
 
 constexpr std::string_view messagePrefix = "rangestudy: ";
-
-// The input's header as given, then the derived and the error columns.
-std::string outputHeader(const std::vector<std::string>& names) {
-  std::string line;
-  for (std::size_t i = 0; i < names.size(); ++i) appendCsvField(line, names[i], i == 0);
-  for (const DerivedColumn& column : derivedColumns) appendCsvField(line, column.name);
-  appendCsvField(line, errorColumn);
-  appendCsvField(line, errorPlaceColumn);
-  line += '\n';
-  return line;
-}
-
-BatchCells cellsOf(const BatchLayout& layout, const std::vector<std::string>& fields) {
-  BatchCells cells;
-  cells.band = fields[layout.band];
-  if (layout.name) cells.name = fields[*layout.name];
-  for (std::size_t i = 0; i < cells.values.size(); ++i) cells.values[i] = fields[layout.values[i]];
-  return cells;
-}
-
-// The row of one study: its cells as read, the derived fields, the error and its place.
-void appendStudyRow(std::string& line, const std::vector<std::string>& fields,
-                    const BatchOutcome& outcome) {
-  for (std::size_t i = 0; i < fields.size(); ++i) appendCsvField(line, fields[i], i == 0);
-  for (const DerivedColumn& column : derivedColumns) {
-    appendCsvField(line, derivedCell(outcome.study.*column.field));
-  }
-  if (outcome.errorNumber != 0) {
-    appendCsvField(line, std::to_string(outcome.errorNumber));
-    appendCsvField(line, std::to_string(outcome.errorPlace));
-  } else {
-    appendCsvField(line, outcome.rowError);
-    appendCsvField(line, "");
-  }
-  line += '\n';
-}
+// Rows are handed to the output in blocks of about this size, each of whole rows.
+constexpr std::size_t outputBlockBytes = 64 * 1024;
 
 class BatchRun {
  public:
-  BatchRun(std::istream& input, std::ostream& output, std::ostream& errors)
-      : reader_(input), output_(output), errors_(errors) {}
+  BatchRun(std::istream& input, std::ostream& output, std::ostream& errors,
+           const BatchOptions& options)
+      : reader_(*input.rdbuf(), options.format.delimiter),
+        output_(output),
+        errors_(errors),
+        options_(options) {}
 
   int run() {
-    const std::optional<BatchLayout> layout = readHeader();
-    if (!layout) return finish(batchDataError);
-    for (;;) {
-      if (!reader_.next(fields_)) break;
-      if (!takeRow(*layout)) anyRowFailed_ = true;
-      if (!output_) return finish(batchIoError);
+    const std::optional<BatchPlan> plan = readHeader();
+    if (!plan) return finish(dataErrorStatus);
+    // A record read while a stop came may have been cut short: it is not used.
+    while (reader_.next(record_) && !stopRequested()) {
+      const BatchRow row = batchRowFor(record_, *plan);
+      errors_ << row.messages;
+      anyRowFailed_ = anyRowFailed_ || row.failed;
+      pending_ += row.text;
+      if (pending_.size() >= outputBlockBytes && !writePending()) return finish(ioErrorStatus);
     }
-    return finish(anyRowFailed_ ? batchDataError : batchSucceeded);
+    return finish(anyRowFailed_ ? dataErrorStatus : succeededStatus);
   }
 
  private:
-  void complain(std::string_view what) { errors_ << messagePrefix << what << '\n'; }
-  void complainAboutLine(std::string_view what) {
-    errors_ << messagePrefix << "line " << reader_.line() << ": " << what << '\n';
+  bool stopRequested() const {
+    return options_.stopRequested != nullptr && options_.stopRequested();
   }
 
-  // The header's layout, with the output's header written; nothing when it is wrong.
-  std::optional<BatchLayout> readHeader() {
-    if (!reader_.next(fields_)) {
+  void complain(std::string_view what) { errors_ << messagePrefix << what << '\n'; }
+
+  // The plan of the header, with the output's header line waiting to be written;
+  // nothing when it is wrong, and then nothing after the header is read.
+  std::optional<BatchPlan> readHeader() {
+    if (!reader_.next(record_, true)) {
       if (!reader_.readFailed()) complain("no header row");
       return std::nullopt;
     }
-    if (reader_.problem() != CsvReader::Problem::none) {
-      complainAboutLine(std::string("header: ") +
-                        std::string(describeCsvProblem(reader_.problem())));
+    const std::string where = "line " + std::to_string(record_.line()) + ": ";
+    if (record_.problem() != CsvProblem::none) {
+      complain(where + "header: " + std::string(describeCsvProblem(record_.problem())));
       return std::nullopt;
     }
-    const HeaderMatch match = matchBatchHeader(fields_);
-    for (const std::string& problem : match.problems) complainAboutLine(problem);
-    if (match.layout) output_ << outputHeader(fields_);
-    return match.layout;
+    HeaderPlan header = planBatch(record_, options_.format);
+    for (const std::string& problem : header.problems) complain(where + problem);
+    if (header.plan) pending_ = outputHeaderLine(record_, *header.plan);
+    return std::move(header.plan);
   }
 
-  // Computes and writes one row; false when it failed or was skipped.
-  bool takeRow(const BatchLayout& layout) {
-    if (reader_.problem() != CsvReader::Problem::none) {
-      complainAboutLine(std::string(describeCsvProblem(reader_.problem())) + "; row skipped");
-      return false;
-    }
-    if (fields_.size() != layout.columnCount) {
-      complainAboutLine(std::to_string(fields_.size()) + " fields where the header has " +
-                        std::to_string(layout.columnCount) + "; row skipped");
-      return false;
-    }
-    const BatchOutcome outcome = evaluateBatchStudy(cellsOf(layout, fields_));
-    line_.clear();
-    appendStudyRow(line_, fields_, outcome);
-    output_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
-    return outcome.rowError.empty() && outcome.errorNumber == 0;
+  // Hands the waiting rows to the output and flushes it: only whole rows leave.
+  bool writePending() {
+    if (options_.outputIsTerminal) pending_ = printableText(pending_, "\n\t");
+    output_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    pending_.clear();
+    output_.flush();
+    return static_cast<bool>(output_);
   }
 
   // The status, unless reading or writing failed.
   int finish(int status) {
+    const bool written = writePending();
     if (reader_.readFailed()) {
       complain("cannot read the input");
-      return batchIoError;
+      return ioErrorStatus;
     }
-    output_.flush();
-    if (!output_) {
+    if (!written) {
       complain("cannot write the output");
-      return batchIoError;
+      return ioErrorStatus;
     }
     return status;
   }
@@ -126,15 +92,17 @@ class BatchRun {
   CsvReader reader_;
   std::ostream& output_;
   std::ostream& errors_;
-  std::vector<std::string> fields_;
-  std::string line_;
+  const BatchOptions& options_;
+  CsvRecord record_;
+  std::string pending_;
   bool anyRowFailed_ = false;
 };
 
 }  // namespace
 
-int runBatch(std::istream& input, std::ostream& output, std::ostream& errors) {
-  return BatchRun(input, output, errors).run();
+int runBatch(std::istream& input, std::ostream& output, std::ostream& errors,
+             const BatchOptions& options) {
+  return BatchRun(input, output, errors, options).run();
 }
 
 }  // namespace rangestudy

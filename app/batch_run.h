@@ -5,19 +5,29 @@
 #include <istream>
 #include <ostream>
 
+#include "app/batch_format.h"
+
 namespace rangestudy {
 
-// Exit statuses of a batch run, those of sysexits.h.
-inline constexpr int batchSucceeded = 0;
-inline constexpr int batchUsageError = 64;  // the command line is wrong
-inline constexpr int batchDataError = 65;   // a wrong header, or a row failed or was skipped
-inline constexpr int batchNoInput = 66;     // the file cannot be opened
-inline constexpr int batchIoError = 74;     // reading the input or writing the output failed
+struct BatchOptions {
+  BatchFormat format;
+  // Asked after every row and when the input ends; true when the batch is to stop there
+  // (an ending signal came). Nothing asks when it is null.
+  bool (*stopRequested)() = nullptr;
+  // The output is a terminal, read by eye: its bytes that are not printable ASCII, but
+  // line ends and tabs, are written as \xNN, so that no cell of the file can drive the
+  // terminal.
+  bool outputIsTerminal = false;
+};
 
-// Reads a header and the studies from input and writes the header, each study's row in
-// input order and nothing else to output; what is wrong with the header or a row of the
-// CSV goes to errors, one line each with its line number. Memory stays the same however
-// many rows. Returns the exit status.
-int runBatch(std::istream& input, std::ostream& output, std::ostream& errors);
+// Reads a header and the records from input's stream buffer and writes the output's
+// header and each record's row, in input order and nothing else, to output, whole rows
+// at a time; what is wrong with the header or a record goes to errors, one line each with
+// its line number. Memory stays bounded by the record limit whatever the input. Returns
+// the exit status (exit_status.h): 0, 65 when the header is wrong or a row failed, 74
+// when reading or writing failed. Stopped by stopRequested, it returns once every row it
+// finished is written.
+int runBatch(std::istream& input, std::ostream& output, std::ostream& errors,
+             const BatchOptions& options = {});
 
 }  // namespace rangestudy

@@ -1,42 +1,158 @@
 #include "app/command_line.h"
 
+#include <getopt.h>
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "app/usage_text.h"
+
 namespace rangestudy {
 
 namespace {
 
-// The mode an argument in the first place selects, if it is one of the options.
-ProgramMode modeOf(std::string_view first) {
-  if (first == "--help") return ProgramMode::help;
-  if (first == "--version") return ProgramMode::version;
-  if (first == "--batch") return ProgramMode::batch;
-  return ProgramMode::usageError;
+// The values getopt_long gives for the long options without a short one.
+enum LongOnly : int { batchOption = 1000, delimiterOption, decimalCommaOption };
+
+constexpr std::array<option, 6> longOptions{{
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"batch", optional_argument, nullptr, batchOption},
+    {"delimiter", required_argument, nullptr, delimiterOption},
+    {"decimal-comma", no_argument, nullptr, decimalCommaOption},
+    {nullptr, 0, nullptr, 0},
+}};
+
+// The delimiter a --delimiter value names.
+std::optional<char> delimiterNamed(std::string_view value) {
+  if (value == "tab" || value == "\t") return '\t';
+  if (value.size() == 1 && std::string_view(",;|:").find(value[0]) != std::string_view::npos) {
+    return value[0];
+  }
+  return std::nullopt;
 }
 
-CommandLine usageError(std::string_view argument) {
-  return {ProgramMode::usageError, {}, std::string(argument)};
+// What the options said, before the operands are looked at.
+struct Options {
+  ProgramMode mode = ProgramMode::dialogue;
+  std::optional<std::string> batchFile;  // given as --batch=FILE
+  std::optional<char> delimiter;
+  bool decimalComma = false;
+  bool batchOptionSeen = false;  // --delimiter or --decimal-comma
+  std::string batchOptionName;
+  std::string refusal;
+};
+
+CommandLine refused(std::string refusal) {
+  CommandLine line;
+  line.mode = ProgramMode::usageError;
+  line.refusal = std::move(refusal);
+  return line;
+}
+
+// The argument getopt_long could not take: a long option as written, or the short one.
+std::string badArgument(char** argv) {
+  const std::string_view last = argv[optind - 1];
+  if (last.substr(0, 2) == "--") return std::string(last);
+  return std::string("-") + static_cast<char>(optopt);
+}
+
+// One option into the options; false with the refusal when it cannot be taken.
+bool takeOption(int code, char** argv, Options& options) {
+  const std::string written = argv[optind - 1];
+  const auto chooseMode = [&](ProgramMode mode) {
+    if (options.mode != ProgramMode::dialogue) options.refusal = unexpectedArgumentText(written);
+    options.mode = mode;
+  };
+  switch (code) {
+    case 'h':
+      chooseMode(ProgramMode::help);
+      break;
+    case 'V':
+      chooseMode(ProgramMode::version);
+      break;
+    case batchOption:
+      chooseMode(ProgramMode::batch);
+      if (optarg != nullptr) options.batchFile = optarg;
+      if (optarg != nullptr && *optarg == '\0') options.refusal = unexpectedArgumentText(written);
+      break;
+    case delimiterOption:
+      options.delimiter = delimiterNamed(optarg);
+      if (!options.delimiter) options.refusal = badDelimiterText(optarg);
+      options.batchOptionSeen = true;
+      options.batchOptionName = "--delimiter";
+      break;
+    case decimalCommaOption:
+      options.decimalComma = true;
+      options.batchOptionSeen = true;
+      options.batchOptionName = "--decimal-comma";
+      break;
+    case ':':
+      options.refusal = missingValueText(badArgument(argv));
+      break;
+    default:
+      options.refusal = unexpectedArgumentText(badArgument(argv));
+      break;
+  }
+  return options.refusal.empty();
+}
+
+// The options of argv, up to the first refusal.
+Options readOptions(int argc, char** argv) {
+  Options options;
+  optind = 0;  // a full new start of getopt's scan
+  opterr = 0;  // the messages are the program's own
+  for (;;) {
+    const int code = getopt_long(argc, argv, ":hV", longOptions.data(), nullptr);
+    if (code == -1 || !takeOption(code, argv, options)) break;
+  }
+  return options;
+}
+
+// The command line from the options and the operands that follow optind.
+CommandLine commandLineOf(const Options& options, int argc, char** argv) {
+  const int operands = argc - optind;
+  const bool batch = options.mode == ProgramMode::batch;
+  if (operands > 0 && (!batch || options.batchFile || operands > 1 || *argv[optind] == '\0')) {
+    const int wrong = batch && !options.batchFile && *argv[optind] != '\0' ? optind + 1 : optind;
+    return refused(unexpectedArgumentText(argv[wrong]));
+  }
+  if (options.batchOptionSeen && !batch) {
+    return refused(unexpectedArgumentText(options.batchOptionName));
+  }
+  if (options.decimalComma && options.delimiter == ',') {
+    return refused(conflictingOptionsText("--decimal-comma", "--delimiter ','"));
+  }
+  CommandLine line;
+  line.mode = options.mode;
+  if (!batch) return line;
+  line.batchFile = options.batchFile ? *options.batchFile : operands == 1 ? argv[optind] : "";
+  if (line.batchFile == "-") line.batchFile.clear();
+  line.batchFormat.decimalMark = options.decimalComma ? ',' : '.';
+  line.batchFormat.delimiter = options.delimiter.value_or(options.decimalComma ? ';' : ',');
+  return line;
 }
 
 }  // namespace
 
-CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
+CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return {};
-  const ProgramMode mode = modeOf(arguments[0]);
-  if (mode == ProgramMode::usageError) return usageError(arguments[0]);
-  // How many operands may follow the option.
-  const std::size_t operands = mode == ProgramMode::batch ? 1 : 0;
-  if (arguments.size() > 1 + operands) return usageError(arguments[1 + operands]);
-  CommandLine line{mode, {}, {}};
-  if (mode == ProgramMode::batch && arguments.size() == 2) {
-    const std::string_view file = arguments[1];
-    // "-" is standard input; an empty name or an option names no file.
-    if (file.empty() || (file.size() > 1 && file[0] == '-')) return usageError(file);
-    if (file != "-") line.batchFile = file;
-  }
-  return line;
+  // getopt_long reorders what it is given: it gets copies, the program's name first.
+  std::vector<std::string> copies{"rangestudy"};
+  copies.insert(copies.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& copy : copies) argv.push_back(copy.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(copies.size());
+
+  const Options options = readOptions(argc, argv.data());
+  if (!options.refusal.empty()) return refused(options.refusal);
+  return commandLineOf(options, argc, argv.data());
 }
 
-std::vector<std::string_view> argumentsOf(int argc, char** argv) {
-  std::vector<std::string_view> arguments;
+std::vector<std::string> argumentsOf(int argc, char** argv) {
+  std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   return arguments;
 }

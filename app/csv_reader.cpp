@@ -1,54 +1,61 @@
 #include "app/csv_reader.h"
 
-#include <algorithm>
-
 namespace rangestudy {
 
 namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
-// Where a record stands while its bytes come in.
-enum class FieldState { start, unquoted, quoted, quoteInQuoted };
-
 }  // namespace
 
-// Reads what the stream has now, at least one byte unless it has ended; keeps the bytes
-// not yet taken at the front of the buffer.
-bool CsvReader::refill() {
-  if (position_ > 0) {
-    std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(position_),
-              buffer_.begin() + static_cast<std::ptrdiff_t>(end_), buffer_.begin());
-    end_ -= position_;
-    position_ = 0;
-  }
-  if (end_ == buffer_.size()) return true;
-  if (input_.peek() == std::char_traits<char>::eof()) return false;
-  const std::streamsize room = static_cast<std::streamsize>(buffer_.size() - end_);
-  const std::streamsize got = input_.readsome(buffer_.data() + end_, room);
-  end_ += static_cast<std::size_t>(got);
-  return got > 0;
+std::vector<std::string_view> CsvRecord::fields() const {
+  std::vector<std::string_view> all;
+  all.reserve(size());
+  for (std::size_t i = 0; i < size(); ++i) all.push_back(field(i));
+  return all;
 }
 
+// The next byte without taking it. A stream buffer that throws has failed to read: the
+// input ends there, and readFailed says so.
 int CsvReader::peek() {
-  if (position_ == end_ && !refill()) return endOfInput;
-  return static_cast<unsigned char>(buffer_[position_]);
+  if (!pending_.empty()) return static_cast<unsigned char>(pending_.front());
+  if (readFailed_) return endOfInput;
+  try {
+    const std::streambuf::int_type c = input_.sgetc();
+    if (c != std::streambuf::traits_type::eof()) return static_cast<unsigned char>(c);
+  } catch (...) {
+    readFailed_ = true;
+  }
+  return endOfInput;
 }
 
 int CsvReader::get() {
-  const int c = peek();
-  if (c == endOfInput) return c;
-  ++position_;
+  int c = endOfInput;
+  if (!pending_.empty()) {
+    c = static_cast<unsigned char>(pending_.front());
+    pending_.remove_prefix(1);
+  } else if (!readFailed_) {
+    try {
+      const std::streambuf::int_type got = input_.sbumpc();
+      if (got != std::streambuf::traits_type::eof()) c = static_cast<unsigned char>(got);
+    } catch (...) {
+      readFailed_ = true;
+    }
+  }
   if (c == '\n') ++linesRead_;
   return c;
 }
 
+// Takes the mark byte by byte; the bytes of a mark begun but not ended are data.
 void CsvReader::skipByteOrderMark() {
   started_ = true;
-  while (end_ - position_ < byteOrderMark.size() && refill()) {
+  std::size_t matched = 0;
+  while (matched < byteOrderMark.size() &&
+         peek() == static_cast<unsigned char>(byteOrderMark[matched])) {
+    get();
+    ++matched;
   }
-  const std::string_view start(buffer_.data() + position_, end_ - position_);
-  if (start.substr(0, byteOrderMark.size()) == byteOrderMark) position_ += byteOrderMark.size();
+  if (matched < byteOrderMark.size()) pending_ = byteOrderMark.substr(0, matched);
 }
 
 // True when c ends the line: LF, or CR followed by LF (both taken).
@@ -59,14 +66,29 @@ bool CsvReader::takeLineEnd(int c) {
   return true;
 }
 
-void CsvReader::note(Problem problem) {
-  if (problem_ == Problem::none) problem_ = problem;
+// The first byte after any empty lines.
+int CsvReader::skipEmptyLines() {
+  int c = get();
+  while (takeLineEnd(c)) c = get();
+  return c;
+}
+
+void CsvReader::note(CsvRecord& record, CsvProblem problem) {
+  if (record.problem_ == CsvProblem::none) record.problem_ = problem;
 }
 
 // Keeps a byte of a field while the record fits its limit.
-void CsvReader::keep(std::string& field, int c) {
-  if (c == '\0') note(Problem::nulByte);
-  if (recordBytes_ <= maxRecordBytes) field += static_cast<char>(c);
+void CsvReader::keep(CsvRecord& record, int c) {
+  if (c == '\0') note(record, CsvProblem::nulByte);
+  if (recordBytes_ <= maxRecordBytes) record.bytes_ += static_cast<char>(c);
+}
+
+// Ends the field being built; past the limit no field is added, so that a line of
+// delimiters costs no memory.
+void CsvReader::endField(CsvRecord& record) {
+  if (recordBytes_ <= maxRecordBytes) {
+    record.ends_.push_back(static_cast<std::uint32_t>(record.bytes_.size()));
+  }
 }
 
 void CsvReader::skipRestOfLine() {
@@ -74,82 +96,97 @@ void CsvReader::skipRestOfLine() {
   }
 }
 
-bool CsvReader::next(std::vector<std::string>& fields) {
-  if (!started_) skipByteOrderMark();
-  fields.clear();
-  problem_ = Problem::none;
-  recordBytes_ = 0;
-
-  int c = get();
-  while (takeLineEnd(c)) c = get();  // empty lines
-  if (c == endOfInput) return false;
-  recordLine_ = linesRead_ + 1;
-
-  fields.emplace_back();
-  FieldState state = FieldState::start;
-  for (;; c = get()) {
-    if (c == endOfInput) {
-      if (state == FieldState::quoted) note(Problem::unclosedQuote);
-      return true;
-    }
-    const bool quotedText = state == FieldState::quoted;
-    if (!quotedText && takeLineEnd(c)) return true;
-    if (++recordBytes_ == maxRecordBytes + 1) note(Problem::tooLong);
-    std::string& field = fields.back();
-    switch (state) {
-      case FieldState::start:
-      case FieldState::unquoted:
-        if (c == ',') {
-          fields.emplace_back();
-          state = FieldState::start;
-        } else if (c == '"' && state == FieldState::start) {
-          state = FieldState::quoted;
-        } else if (c == '"') {
-          note(Problem::quoteInUnquotedField);
-          skipRestOfLine();
-          return true;
-        } else {
-          keep(field, c);
-          state = FieldState::unquoted;
-        }
-        break;
-      case FieldState::quoted:
-        if (c == '"') {
-          state = FieldState::quoteInQuoted;
-        } else {
-          keep(field, c);
-        }
-        break;
-      case FieldState::quoteInQuoted:
-        if (c == '"') {
-          keep(field, c);
-          state = FieldState::quoted;
-        } else if (c == ',') {
-          fields.emplace_back();
-          state = FieldState::start;
-        } else {
-          note(Problem::textAfterQuote);
-          skipRestOfLine();
-          return true;
-        }
-        break;
-    }
+// A byte at the start of a field or inside an unquoted one.
+CsvReader::Step CsvReader::takeUnquoted(CsvRecord& record, FieldState& state, int c) {
+  if (c == delimiter_) {
+    endField(record);
+    state = FieldState::start;
+  } else if (c == '"' && state == FieldState::start) {
+    state = FieldState::quoted;
+  } else if (c == '"') {
+    note(record, CsvProblem::quoteInUnquotedField);
+    skipRestOfLine();
+    return Step::recordEnds;
+  } else {
+    keep(record, c);
+    state = FieldState::unquoted;
   }
+  return Step::more;
 }
 
-std::string_view describeCsvProblem(CsvReader::Problem problem) {
+// A byte right after a quote inside a quoted field: a doubled quote, or the field's end.
+CsvReader::Step CsvReader::takeAfterQuote(CsvRecord& record, FieldState& state, int c) {
+  if (c == '"') {
+    keep(record, c);
+    state = FieldState::quoted;
+  } else if (c == delimiter_) {
+    endField(record);
+    state = FieldState::start;
+  } else {
+    note(record, CsvProblem::textAfterQuote);
+    skipRestOfLine();
+    return Step::recordEnds;
+  }
+  return Step::more;
+}
+
+CsvReader::Step CsvReader::takeByte(CsvRecord& record, FieldState& state, int c) {
+  if (++recordBytes_ == maxRecordBytes + 1) note(record, CsvProblem::tooLong);
+  switch (state) {
+    case FieldState::start:
+    case FieldState::unquoted:
+      return takeUnquoted(record, state, c);
+    case FieldState::quoted:
+      if (c == '"') {
+        state = FieldState::quoteInQuoted;
+      } else {
+        keep(record, c);
+      }
+      return Step::more;
+    case FieldState::quoteInQuoted:
+      return takeAfterQuote(record, state, c);
+  }
+  return Step::more;
+}
+
+bool CsvReader::next(CsvRecord& record, bool stopAtProblem) {
+  if (!started_) skipByteOrderMark();
+  record.bytes_.clear();
+  record.ends_.clear();
+  record.problem_ = CsvProblem::none;
+  recordBytes_ = 0;
+
+  int c = skipEmptyLines();
+  if (c == endOfInput) return false;
+  record.line_ = linesRead_ + 1;
+  FieldState state = FieldState::start;
+  for (;; c = get()) {
+    if (c == endOfInput && state == FieldState::quoted) note(record, CsvProblem::unclosedQuote);
+    if (c == endOfInput || (state != FieldState::quoted && takeLineEnd(c))) break;
+    if (takeByte(record, state, c) == Step::recordEnds) break;
+    if (stopAtProblem && record.problem_ != CsvProblem::none) break;
+  }
+  // The last field ends with the record (within the limit, since a record over it is
+  // not used).
+  if (record.ends_.empty() || recordBytes_ <= maxRecordBytes) {
+    record.ends_.push_back(static_cast<std::uint32_t>(record.bytes_.size()));
+  }
+  return true;
+}
+
+std::string_view describeCsvProblem(CsvProblem problem) {
   switch (problem) {
-    case CsvReader::Problem::none:
+    case CsvProblem::none:
       return "no problem";
-    case CsvReader::Problem::unclosedQuote:
+    case CsvProblem::unclosedQuote:
       return "a quote is not closed before the end of the input";
-    case CsvReader::Problem::quoteInUnquotedField:
+    case CsvProblem::quoteInUnquotedField:
       return "a quote inside a field that does not begin with one";
-    case CsvReader::Problem::textAfterQuote:
+    case CsvProblem::textAfterQuote:
       return "text after the closing quote of a field";
-    case CsvReader::Problem::tooLong:
+    case CsvProblem::tooLong:
       return "longer than 65536 bytes";
-    case CsvReader::Problem::nulByte:
+    case CsvProblem::nulByte:
       return "a NUL byte";
   }
   return "malformed";

@@ -17,31 +17,33 @@ bool anyByteIs(std::uint64_t word, char c) {
   return ((x - everyByte) & ~x & topBits) != 0;
 }
 
-bool needsQuotes(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
+bool needsQuotes(char c, char delimiter) {
+  return c == delimiter || c == '"' || c == '\r' || c == '\n';
+}
 
-bool anyNeedsQuotes(std::uint64_t word) {
-  return anyByteIs(word, ',') || anyByteIs(word, '"') || anyByteIs(word, '\r') ||
+bool anyNeedsQuotes(std::uint64_t word, char delimiter) {
+  return anyByteIs(word, delimiter) || anyByteIs(word, '"') || anyByteIs(word, '\r') ||
          anyByteIs(word, '\n');
 }
 
 // Eight bytes at a time, then the rest one at a time.
-bool needsQuotes(std::string_view field) {
+bool needsQuotes(std::string_view field, char delimiter) {
   std::size_t i = 0;
   for (std::uint64_t word; i + sizeof word <= field.size(); i += sizeof word) {
     std::memcpy(&word, field.data() + i, sizeof word);
-    if (anyNeedsQuotes(word)) return true;
+    if (anyNeedsQuotes(word, delimiter)) return true;
   }
   for (; i < field.size(); ++i) {
-    if (needsQuotes(field[i])) return true;
+    if (needsQuotes(field[i], delimiter)) return true;
   }
   return false;
 }
 
 }  // namespace
 
-void appendCsvField(std::string& line, std::string_view field, bool first) {
-  if (!first) line += ',';
-  if (!needsQuotes(field)) {
+void appendCsvField(std::string& line, std::string_view field, bool first, char delimiter) {
+  if (!first) line += delimiter;
+  if (!needsQuotes(field, delimiter)) {
     line.append(field);
     return;
   }

@@ -1,14 +1,22 @@
-// The exit statuses of the program besides those of the run itself: the run exits with 0,
-// or with the number of the error that ended it (5, 6, 24, 27, 57).
+// The exit statuses of the program besides those of the dialogue itself, which exits with
+// 0 or with the number of the error that ended it (5, 6, 24, 27, 57). The numbers are
+// those of sysexits.h.
 #pragma once
 
 namespace rangestudy {
 
-// An argument the program does not take (EX_USAGE of sysexits.h).
+// A batch whose every row computed.
+inline constexpr int succeededStatus = 0;
+// An argument the program does not take, or an option without its value (EX_USAGE).
 inline constexpr int usageErrorStatus = 64;
+// A batch whose header is wrong or one of whose rows failed (EX_DATAERR).
+inline constexpr int dataErrorStatus = 65;
+// The batch's file cannot be opened (EX_NOINPUT).
+inline constexpr int noInputStatus = 66;
 // The start-up refusal: the working memory could not be obtained (EX_OSERR).
 inline constexpr int startupRefusalStatus = 71;
-// The text asked for (--help, --version) could not be written (EX_IOERR).
-inline constexpr int outputFailedStatus = 74;
+// Reading the input or writing the output failed: a batch's, or the text of --help and
+// --version (EX_IOERR).
+inline constexpr int ioErrorStatus = 74;
 
 }  // namespace rangestudy

@@ -1,5 +1,6 @@
 #include "app/fd_streams.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,12 +10,25 @@
 
 namespace rangestudy {
 
+bool FdInputBuffer::waitForInput() {
+  if (wakeFd_ < 0) return true;
+  std::array<pollfd, 2> waits{{{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}}};
+  for (;;) {
+    const int ready = ::poll(waits.data(), waits.size(), -1);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) throw std::system_error(errno, std::generic_category(), "poll");
+    if (waits[1].revents != 0) return false;
+    if (waits[0].revents != 0) return true;  // input, its end or its error
+  }
+}
+
 FdInputBuffer::int_type FdInputBuffer::underflow() {
+  if (!waitForInput()) return traits_type::eof();
   ssize_t got = 0;
   do {
     got = ::read(fd_, buffer_.data(), buffer_.size());
   } while (got < 0 && errno == EINTR);
-  // The stream that reads catches this and turns it into badbit.
+  // The reader catches this and reports a read failure.
   if (got < 0) throw std::system_error(errno, std::generic_category(), "read");
   if (got == 0) return traits_type::eof();
   setg(buffer_.data(), buffer_.data(), buffer_.data() + got);

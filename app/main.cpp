@@ -1,6 +1,7 @@
 // Entry point: reads the arguments, then runs one range study on this process's terminal
 // and the printer fixed when the program was built (a CUPS destination, or a device or
 // file).
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -47,14 +48,15 @@ struct Platform {
 };
 
 // --help and --version: the text on standard output; the terminal is not touched.
-int showText(std::string_view text) {
-  return writeAll(STDOUT_FILENO, text) ? 0 : outputFailedStatus;
-}
+int showText(std::string_view text) { return writeAll(STDOUT_FILENO, text) ? 0 : ioErrorStatus; }
 
-int refuseArgument(std::string_view argument) {
-  writeAll(STDERR_FILENO, unexpectedArgumentText(argument));
+int refuseArguments(std::string_view refusal) {
+  writeAll(STDERR_FILENO, refusal);
   return usageErrorStatus;
 }
+
+// True when the descriptor is closed (before openClosedStandardDescriptors fills it).
+bool isClosed(int fd) { return fcntl(fd, F_GETFD) == -1; }
 
 // The refusal when the working memory cannot be obtained: written where the cursor
 // stands, with no line end.
@@ -86,6 +88,8 @@ int runDialogue() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A batch into a closed standard output is a write failure, not a success into nothing.
+  const bool outputWasClosed = isClosed(STDOUT_FILENO);
   // First of all: a closed standard descriptor must not be taken by what opens next.
   openClosedStandardDescriptors();
   const CommandLine commandLine = parseCommandLine(argumentsOf(argc, argv));
@@ -97,9 +101,9 @@ int main(int argc, char** argv) {
     case ProgramMode::version:
       return showText(versionText());
     case ProgramMode::batch:
-      return runBatchCommand(commandLine.batchFile);
+      return runBatchCommand({commandLine.batchFile, commandLine.batchFormat, outputWasClosed});
     case ProgramMode::usageError:
-      return refuseArgument(commandLine.unexpectedArgument);
+      return refuseArguments(commandLine.refusal);
   }
   return usageErrorStatus;
 }

@@ -1,6 +1,6 @@
 #include "app/usage_text.h"
 
-#include <cstdio>
+#include "app/printable_text.h"
 
 #ifndef RANGESTUDY_VERSION
 #error "RANGESTUDY_VERSION is set by the build from the project's version"
@@ -11,63 +11,68 @@ namespace rangestudy {
 namespace {
 
 constexpr std::string_view programName = "rangestudy";
+constexpr std::string_view seeHelp = "; see 'rangestudy --help'\n";
 
-// The argument as it can be shown on one line.
-std::string printable(std::string_view argument) {
-  std::string shown;
-  for (const char c : argument) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 32 && byte <= 126) {
-      shown += c;
-    } else {
-      char escaped[sizeof "\\xff"];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      shown += escaped;
-    }
-  }
-  return shown;
-}
+// The usage text before the hard copy's destination, and after it.
+constexpr std::string_view usageBeforeDestination =
+    "Usage: rangestudy\n"
+    "       rangestudy --batch [FILE] [--delimiter CHAR] [--decimal-comma]\n"
+    "       rangestudy --help | --version\n"
+    "\n"
+    "Predicts the radio range of a land-mobile radio link for 90% probability of\n"
+    "communication, with the modified Egli model. Started without arguments on a\n"
+    "terminal of 80 x 24 or larger, it asks for the frequency band, an optional study\n"
+    "name and twelve numbers, shows the range in miles, prints a hard copy on request\n"
+    "and lets you change any parameter and compute again. The answers may also come\n"
+    "from a pipe, one a line.\n"
+    "\n"
+    "The hard copy goes to ";
+constexpr std::string_view usageAfterDestination =
+    ".\n"
+    "\n"
+    "Options, in any order (-- ends them):\n"
+    "  --batch [FILE], --batch=FILE\n"
+    "             compute many studies at once: each row of a CSV file (standard\n"
+    "             input without FILE or with -) is a study, and the same rows with\n"
+    "             their results go to standard output. The header names the\n"
+    "             columns, in any order: band, name (may be left out),\n"
+    "             tx_power_watts, tx_antenna_gain_db, rx_antenna_gain_db,\n"
+    "             tx_line_loss_db, rx_line_loss_db, noise_degradation_db,\n"
+    "             sinad_sensitivity_uv, tx_antenna_height_ft, rx_antenna_height_ft,\n"
+    "             frequency_mhz, tx_site_elevation_ft, terrain_elevation_ft; any\n"
+    "             other column is written back as it is. A cell must be one number\n"
+    "             (100, .35, -2.5, 1E3, &H1F); 1,000 or 12 dB is refused by name.\n"
+    "             The results: tx_power_dbw, sensitivity_dbw,\n"
+    "             effective_tx_height_ft, log_range_miles, range_miles, error,\n"
+    "             error_place, input_error.\n"
+    "  --delimiter CHAR\n"
+    "             the cells of the batch are separated by CHAR: , (the default),\n"
+    "             ;, |, : or tab\n"
+    "  --decimal-comma\n"
+    "             the batch's numbers are written with a decimal comma (0,35), as\n"
+    "             spreadsheets write them in most of Europe; implies --delimiter ;\n"
+    "             unless another is given. The output is written the same way.\n"
+    "  -h, --help     show this text and exit\n"
+    "  -V, --version  show the version and the licence and exit\n"
+    "\n"
+    "Examples:\n"
+    "  rangestudy --batch studies.csv > ranges.csv\n"
+    "  rangestudy --batch --decimal-comma studies-semicolon.csv > ranges.csv\n"
+    "\n"
+    "Exit status: 0 when the dialogue ends normally, the error number (5, 6, 24, 27,\n"
+    "57) when an error ends it, 71 when the memory it needs cannot be had at start,\n"
+    "64 for an argument it does not take. With --batch: 0 when every row computed,\n"
+    "65 when a row failed or the header is wrong, 66 when FILE cannot be opened, 74\n"
+    "when reading or writing fails.\n"
+    "\n"
+    "More in the manual: man rangestudy\n";
 
 }  // namespace
 
 std::string helpText(std::string_view hardCopyDestination) {
-  std::string text =
-      "Usage: rangestudy\n"
-      "       rangestudy --batch [FILE]\n"
-      "       rangestudy --help | --version\n"
-      "\n"
-      "Predicts the radio range of a land-mobile radio link for 90% probability of\n"
-      "communication, with the modified Egli model. Started without arguments on a\n"
-      "terminal of 80 x 24 or larger, it asks for the frequency band, an optional study\n"
-      "name and twelve numbers, shows the range in miles, prints a hard copy on request\n"
-      "and lets you change any parameter and compute again. The answers may also come\n"
-      "from a pipe, one a line.\n"
-      "\n"
-      "The hard copy goes to ";
+  std::string text(usageBeforeDestination);
   text += hardCopyDestination;
-  text +=
-      ".\n"
-      "\n"
-      "Options (the program takes no other arguments):\n"
-      "  --batch [FILE]\n"
-      "             compute many studies at once: each row of a CSV file (standard\n"
-      "             input without FILE) is a study, and a CSV of the studies with\n"
-      "             their ranges goes to standard output. The header names the\n"
-      "             columns, in any order: band, name (may be left out),\n"
-      "             tx_power_watts, tx_antenna_gain_db, rx_antenna_gain_db,\n"
-      "             tx_line_loss_db, rx_line_loss_db, noise_degradation_db,\n"
-      "             sinad_sensitivity_uv, tx_antenna_height_ft, rx_antenna_height_ft,\n"
-      "             frequency_mhz, tx_site_elevation_ft, terrain_elevation_ft\n"
-      "  --help     show this text and exit\n"
-      "  --version  show the version and the licence and exit\n"
-      "\n"
-      "Exit status: 0 when the dialogue ends normally, the error number (5, 6, 24, 27,\n"
-      "57) when an error ends it, 71 when the memory it needs cannot be had at start,\n"
-      "64 for an argument it does not take. With --batch: 0 when every row computed,\n"
-      "65 when a row failed or was skipped or the header is wrong, 66 when FILE cannot\n"
-      "be opened, 74 when reading or writing fails.\n"
-      "\n"
-      "More in the manual: man rangestudy\n";
+  text += usageAfterDestination;
   return text;
 }
 
@@ -79,11 +84,23 @@ std::string versionText() {
 }
 
 std::string unexpectedArgumentText(std::string_view argument) {
-  std::string text(programName);
-  text += ": unexpected argument '";
-  text += printable(argument);
-  text += "'; see 'rangestudy --help'\n";
-  return text;
+  return std::string(programName) + ": unexpected argument '" + printableText(argument) + "'" +
+         std::string(seeHelp);
+}
+
+std::string missingValueText(std::string_view option) {
+  return std::string(programName) + ": option '" + printableText(option) + "' needs a value" +
+         std::string(seeHelp);
+}
+
+std::string badDelimiterText(std::string_view value) {
+  return std::string(programName) + ": --delimiter takes , ; | : or tab, not '" +
+         printableText(value) + "'" + std::string(seeHelp);
+}
+
+std::string conflictingOptionsText(std::string_view first, std::string_view second) {
+  return std::string(programName) + ": " + std::string(first) + " cannot go with " +
+         std::string(second) + std::string(seeHelp);
 }
 
 }  // namespace rangestudy

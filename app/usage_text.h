@@ -20,4 +20,15 @@ std::string versionText();
 //   "a\nb"  -> "rangestudy: unexpected argument 'a\x0ab'; see 'rangestudy --help'\n"
 std::string unexpectedArgumentText(std::string_view argument);
 
+// The same for an option given without its value:
+//   "--delimiter" -> "rangestudy: option '--delimiter' needs a value; see 'rangestudy --help'\n"
+std::string missingValueText(std::string_view option);
+
+// The same for a --delimiter value that names no delimiter the batch takes:
+//   "x" -> "rangestudy: --delimiter takes , ; | : or tab, not 'x'; see 'rangestudy --help'\n"
+std::string badDelimiterText(std::string_view value);
+
+// The same for two options that cannot go together.
+std::string conflictingOptionsText(std::string_view first, std::string_view second);
+
 }  // namespace rangestudy

@@ -1,6 +1,9 @@
-// Fuzz target of the whole batch front end: any bytes as the input, with the header of
-// the study columns put before it for inputs whose first byte is even, so that most runs
-// reach the studies. It must not crash, and its status is 0 or 65.
+// Fuzz target of the whole batch front end: any bytes as the input, the first choosing
+// the format (delimiter and decimal mark, as --delimiter and --decimal-comma do) and
+// whether the header of the study columns is put before the rest, so that most runs
+// reach the studies. It must not crash, its status is 0 or 65, and its output reads back
+// as sound CSV in which every row has as many cells as the output's header.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,31 +12,59 @@
 #include <string_view>
 
 #include "app/batch_run.h"
+#include "app/csv_reader.h"
+#include "app/exit_status.h"
 
 namespace {
 
-constexpr std::string_view studyHeader =
-    "band,name,tx_power_watts,tx_antenna_gain_db,rx_antenna_gain_db,tx_line_loss_db,"
-    "rx_line_loss_db,noise_degradation_db,sinad_sensitivity_uv,tx_antenna_height_ft,"
-    "rx_antenna_height_ft,frequency_mhz,tx_site_elevation_ft,terrain_elevation_ft\n";
+using rangestudy::BatchFormat;
+
+constexpr std::array<BatchFormat, 4> formats{{{',', '.'}, {';', ','}, {'\t', '.'}, {'|', ','}}};
+
+// The study columns separated by the delimiter, with a column of the user's own.
+std::string studyHeader(char delimiter) {
+  std::string header =
+      "band,name,tx_power_watts,tx_antenna_gain_db,rx_antenna_gain_db,tx_line_loss_db,"
+      "rx_line_loss_db,noise_degradation_db,sinad_sensitivity_uv,tx_antenna_height_ft,"
+      "rx_antenna_height_ft,frequency_mhz,tx_site_elevation_ft,terrain_elevation_ft,site_id\n";
+  for (char& c : header) c = c == ',' ? delimiter : c;
+  return header;
+}
 
 void require(bool condition) {
   if (!condition) std::abort();
 }
 
+// Every output record is sound and as wide as the output's header.
+void requireAlignedOutput(const std::string& output, char delimiter) {
+  std::istringstream written(output);
+  rangestudy::CsvReader reader(*written.rdbuf(), delimiter);
+  rangestudy::CsvRecord record;
+  std::size_t width = 0;
+  while (reader.next(record)) {
+    require(record.problem() == rangestudy::CsvProblem::none);
+    if (width == 0) width = record.size();
+    require(record.size() == width);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const BatchFormat format = formats[data[0] % formats.size()];
   std::string text;
-  if (size > 0 && data[0] % 2 == 0) text = studyHeader;
-  text.append(reinterpret_cast<const char*>(data), size);
+  if ((data[0] & 0x10) == 0) text = studyHeader(format.delimiter);
+  text.append(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::istringstream input(text);
   std::ostringstream output;
   std::ostringstream errors;
-  const int status = rangestudy::runBatch(input, output, errors);
-  require(status == rangestudy::batchSucceeded || status == rangestudy::batchDataError);
+  const int status = rangestudy::runBatch(input, output, errors, {format, nullptr});
+  require(status == rangestudy::succeededStatus || status == rangestudy::dataErrorStatus);
   // Success has nothing to say on standard error; whatever is written ends its line.
-  require(status != rangestudy::batchSucceeded || errors.str().empty());
+  require(status != rangestudy::succeededStatus || errors.str().empty());
   require(output.str().empty() || output.str().back() == '\n');
+  require(errors.str().empty() || errors.str().back() == '\n');
+  requireAlignedOutput(output.str(), format.delimiter);
   return 0;
 }

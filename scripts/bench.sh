@@ -42,5 +42,8 @@ echo
 echo
 "$build/bench/rangestudy_bench_batch"
 echo
+echo "batch front end under hostile inputs: peak resident memory"
+/usr/bin/python3 bench/batch_hostile_memory.py "$build/rangestudy"
+echo
 # shellcheck disable=SC2086  # one argument per session size
 "$build/bench/rangestudy_bench_rerun_cost" $reruns

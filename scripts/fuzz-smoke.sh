@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SMOKE_SECONDS:-25}
 targets=(fuzz_answer_line fuzz_number_answer fuzz_text_answer fuzz_number_form
-         fuzz_csv_reader fuzz_batch)
+         fuzz_csv_reader fuzz_batch fuzz_command_line)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target rangestudy_fuzz_targets -j "$(nproc)"

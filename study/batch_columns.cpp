@@ -1,5 +1,7 @@
 #include "study/batch_columns.h"
 
+#include <algorithm>
+
 namespace rangestudy {
 
 namespace {
@@ -18,48 +20,53 @@ std::string normalName(std::string_view name) {
   return normal;
 }
 
-// Puts the column's index where its name says; false when that place is taken.
-bool place(std::optional<std::size_t>& slot, std::size_t index) {
-  if (slot) return false;
-  slot = index;
-  return true;
+// The input column of that name, if the batch reads one.
+std::optional<std::size_t> inputNamed(std::string_view normal) {
+  for (std::size_t i = 0; i < batchInputColumns.size(); ++i) {
+    if (normal == batchInputColumns[i].name) return i;
+  }
+  return std::nullopt;
+}
+
+// The role of one header cell, with the problem of a known column given twice.
+HeaderCell placeCell(std::string_view name, std::size_t index,
+                     const std::vector<std::string_view>& resultNames, BatchLayout& layout,
+                     std::vector<std::string>& problems) {
+  const std::string normal = normalName(name);
+  if (const std::optional<std::size_t> input = inputNamed(normal)) {
+    std::optional<std::size_t>& slot = layout.inputAt[*input];
+    if (slot) problems.push_back("column " + normal + " given twice");
+    slot = index;
+    return {HeaderCellRole::input, *input};
+  }
+  if (std::find(resultNames.begin(), resultNames.end(), normal) != resultNames.end()) {
+    return {HeaderCellRole::oldResult, 0};
+  }
+  return {HeaderCellRole::echoed, 0};
 }
 
 }  // namespace
 
-HeaderMatch matchBatchHeader(const std::vector<std::string>& names) {
+HeaderMatch matchBatchHeader(const std::vector<std::string_view>& names,
+                             const std::vector<std::string_view>& resultNames) {
   HeaderMatch match;
-  std::optional<std::size_t> band;
-  std::optional<std::size_t> name;
-  std::array<std::optional<std::size_t>, valueColumns.size()> values;
-
-  for (std::size_t index = 0; index < names.size(); ++index) {
-    const std::string normal = normalName(names[index]);
-    std::optional<std::size_t>* slot = nullptr;
-    if (normal == bandColumn) slot = &band;
-    if (normal == nameColumn) slot = &name;
-    for (std::size_t i = 0; i < valueColumns.size(); ++i) {
-      if (normal == valueColumns[i]) slot = &values[i];
-    }
-    if (slot == nullptr) {
-      match.problems.push_back("unknown column \"" + names[index] + "\"");
-    } else if (!place(*slot, index)) {
-      match.problems.push_back("column " + normal + " given twice");
-    }
-  }
-
-  if (!band) match.problems.push_back("missing column " + std::string(bandColumn));
-  for (std::size_t i = 0; i < valueColumns.size(); ++i) {
-    if (!values[i]) match.problems.push_back("missing column " + std::string(valueColumns[i]));
-  }
-  if (!match.problems.empty()) return match;
-
   BatchLayout layout;
-  layout.columnCount = names.size();
-  layout.band = *band;
-  layout.name = name;
-  for (std::size_t i = 0; i < valueColumns.size(); ++i) layout.values[i] = *values[i];
-  match.layout = layout;
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    const HeaderCell cell = placeCell(names[index], index, resultNames, layout, match.problems);
+    layout.cells.push_back(cell);
+    if (cell.role != HeaderCellRole::oldResult) ++layout.echoedCount;
+  }
+  std::string missing;
+  std::size_t missingCount = 0;
+  for (std::size_t i = 0; i < batchInputColumns.size(); ++i) {
+    if (!batchInputColumns[i].required || layout.inputAt[i]) continue;
+    missing += (missingCount++ == 0 ? "" : ", ") + std::string(batchInputColumns[i].name);
+  }
+  if (missingCount > 0) {
+    match.problems.push_back((missingCount == 1 ? "missing column " : "missing columns ") +
+                             missing);
+  }
+  if (match.problems.empty()) match.layout = std::move(layout);
   return match;
 }
 

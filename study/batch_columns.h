@@ -1,5 +1,5 @@
-// The columns of a batch of studies: their names, and which column of a header holds
-// which answer.
+// The columns of a batch of studies: the input columns the batch knows, and which cell
+// of a header holds which of them.
 #pragma once
 
 #include <array>
@@ -9,41 +9,56 @@
 #include <string_view>
 #include <vector>
 
-#include "study/study_parameters.h"
+#include "study/initial_data_entry.h"
 
 namespace rangestudy {
 
-inline constexpr std::string_view bandColumn = "band";
-inline constexpr std::string_view nameColumn = "name";
-
-// The twelve value columns in the order of the initial questions (initialQuestions):
-// the i-th column answers the i-th question.
-inline constexpr std::array<std::string_view, 12> valueColumns{
-    "tx_power_watts",       "tx_antenna_gain_db",   "rx_antenna_gain_db",   "tx_line_loss_db",
-    "rx_line_loss_db",      "noise_degradation_db", "sinad_sensitivity_uv", "tx_antenna_height_ft",
-    "rx_antenna_height_ft", "frequency_mhz",        "tx_site_elevation_ft", "terrain_elevation_ft"};
-
-// The columns a batch adds to each row: the five derived fields, then the error.
-struct DerivedColumn {
+// One input column the batch reads: its name, whether a header must have it, and
+// whether its cells are numbers (read strictly) or a text answer.
+struct BatchInputColumn {
   std::string_view name;
-  float StudyParameters::*field;
+  bool required;
+  bool number = true;
 };
-inline constexpr std::array<DerivedColumn, 5> derivedColumns{{
-    {"tx_power_dbw", &StudyParameters::txPowerDbw},
-    {"sensitivity_dbw", &StudyParameters::sensitivityDbw},
-    {"effective_tx_height_ft", &StudyParameters::effectiveTxHeightFt},
-    {"log_range_miles", &StudyParameters::logRangeMiles},
-    {"range_miles", &StudyParameters::rangeMiles},
-}};
-inline constexpr std::string_view errorColumn = "error";
-inline constexpr std::string_view errorPlaceColumn = "error_place";
 
-// Where each answer stands in a row of the batch.
+// The input columns: the band, the name, then one column for each initial question in
+// the order they are asked (the name of each stands beside its question, in
+// initialQuestions). A column added here is known to the header, and a number column's
+// cell is read by evaluateBatchStudy (an optional one only when the header has it).
+inline constexpr std::size_t bandInput = 0;
+inline constexpr std::size_t nameInput = 1;
+inline constexpr std::size_t firstValueInput = 2;
+inline constexpr std::size_t batchInputColumnCount = firstValueInput + initialQuestions.size();
+
+inline constexpr std::array<BatchInputColumn, batchInputColumnCount> batchInputColumns = [] {
+  std::array<BatchInputColumn, batchInputColumnCount> columns{};
+  columns[bandInput] = {"band", true};
+  columns[nameInput] = {"name", false, false};
+  for (std::size_t i = 0; i < initialQuestions.size(); ++i) {
+    columns[firstValueInput + i] = {initialQuestions[i].batchColumn, true};
+  }
+  return columns;
+}();
+
+// What a cell of the header stands for.
+enum class HeaderCellRole {
+  echoed,     // a column of the user's own: its cells are written back as they are
+  input,      // one of batchInputColumns
+  oldResult,  // a result column of an earlier batch: left out, the new results follow
+};
+
+struct HeaderCell {
+  HeaderCellRole role = HeaderCellRole::echoed;
+  std::size_t input = 0;  // input only: the index in batchInputColumns
+};
+
+// Where each column stands in the rows of a batch.
 struct BatchLayout {
-  std::size_t columnCount = 0;
-  std::size_t band = 0;
-  std::optional<std::size_t> name;
-  std::array<std::size_t, 12> values{};
+  std::vector<HeaderCell> cells;  // one a header cell, in the header's order
+  // The header cell of each input column, or nothing when the header does not have it.
+  std::array<std::optional<std::size_t>, batchInputColumnCount> inputAt{};
+  // How many header cells are written back (all but the old results).
+  std::size_t echoedCount = 0;
 };
 
 // The layout of a header, or what is wrong with it, one message a problem.
@@ -53,10 +68,13 @@ struct HeaderMatch {
 };
 
 // Matches a header's names, in any order, case-insensitively and without surrounding
-// blanks: {"Band", " tx_power_watts ", ...} -> layout. An unknown name, a name given twice
-// and a missing band or value column are problems ("unknown column \"freq\"",
-// "missing column frequency_mhz", "column band given twice"); the name column may be
-// left out.
-HeaderMatch matchBatchHeader(const std::vector<std::string>& names);
+// blanks: {"Band", " tx_power_watts ", "site_id", ...} -> layout. A name that is neither
+// an input nor a result column (any name, an empty one, one given twice) is the user's
+// own and echoed; a name in resultNames (compared the same way) is an earlier result.
+// A known input column given twice and missing required ones are problems
+// ("column band given twice", "missing column frequency_mhz", "missing columns band,
+// frequency_mhz", one line for all that are missing).
+HeaderMatch matchBatchHeader(const std::vector<std::string_view>& names,
+                             const std::vector<std::string_view>& resultNames);
 
 }  // namespace rangestudy

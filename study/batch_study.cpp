@@ -1,14 +1,11 @@
 #include "study/batch_study.h"
 
-#include <array>
 #include <limits>
 
 #include "console/answer_conversion.h"
-#include "console/number_form.h"
 #include "console/run_failures.h"
-#include "study/batch_columns.h"
-#include "study/check_places.h"
-#include "study/frequency_bands.h"
+#include "study/band_question.h"
+#include "study/batch_cell_reading.h"
 #include "study/initial_data_entry.h"
 #include "study/range_computation.h"
 
@@ -22,72 +19,65 @@ class RowReport final : public FailureReport {
   void reportFailure(int /*errorNumber*/, int /*location*/) override {}
 };
 
-// The number in a cell, or the row error that refuses the cell.
-struct CellReading {
-  double answer = 0;
+// Every derived field starts without a stored value.
+void clearDerivedFields(StudyParameters& study) {
+  for (float StudyParameters::*field :
+       {&StudyParameters::txPowerDbw, &StudyParameters::sensitivityDbw,
+        &StudyParameters::effectiveTxHeightFt, &StudyParameters::logRangeMiles,
+        &StudyParameters::rangeMiles}) {
+    study.*field = std::numeric_limits<float>::quiet_NaN();
+  }
+}
+
+// The number cells in the order of batchInputColumns, band first; the first refused
+// cell's error.
+struct NumberCells {
+  std::array<double, batchInputColumnCount> answers{};
   std::string rowError;
 };
 
-CellReading readCell(std::string_view cell, std::string_view column) {
-  if (cell.find_first_not_of(" \t\n") == std::string_view::npos) {
-    return {0, "empty:" + std::string(column)};
+NumberCells readNumberCells(const BatchCells& cells) {
+  NumberCells read;
+  for (std::size_t i = 0; i < batchInputColumnCount; ++i) {
+    const BatchInputColumn& column = batchInputColumns[i];
+    if (!column.number || (!column.required && !cells.inputs[i])) continue;
+    const CellReading cell = readNumberCell(cells.inputs[i].value_or(std::string_view{}),
+                                            column.name, cells.decimalMark);
+    if (!cell.rowError.empty()) {
+      read.rowError = cell.rowError;
+      break;
+    }
+    read.answers[i] = cell.answer;
   }
-  const std::optional<double> answer = readNumberAnswer(cell);
-  if (!answer) return {0, "not-a-number:" + std::string(column)};
-  return {*answer, {}};
-}
-
-// Every derived field starts without a stored value.
-void clearDerivedFields(StudyParameters& study) {
-  for (const DerivedColumn& column : derivedColumns) {
-    study.*column.field = std::numeric_limits<float>::quiet_NaN();
-  }
-}
-
-// The band answer as the initial band question takes it: stored, tested, and its
-// allowance set; false when the band question would be asked again.
-bool takeBand(double answer, StudyParameters& study, RunFailures& failures) {
-  storeChecked(study.bandNumber, answer, failures, checkPlace::bandAnswerStore);
-  const bool accepted = isAcceptedBandNumber(study.bandNumber);
-  failures.checkArithmetic(checkPlace::bandAcceptanceTest);
-  if (!accepted) return false;
-  applyBandAllowance(study);
-  failures.checkArithmetic(checkPlace::bandAllowanceLookup);
-  return true;
+  return read;
 }
 
 }  // namespace
 
-BatchOutcome evaluateBatchStudy(const BatchCells& cells) {
+BatchOutcome refusedBatchStudy(std::string inputError) {
   BatchOutcome outcome;
   clearDerivedFields(outcome.study);
+  outcome.inputError = std::move(inputError);
+  return outcome;
+}
 
-  const CellReading band = readCell(cells.band, bandColumn);
-  if (!band.rowError.empty()) {
-    outcome.rowError = band.rowError;
-    return outcome;
-  }
-  std::array<double, valueColumns.size()> answers{};
-  for (std::size_t i = 0; i < valueColumns.size(); ++i) {
-    const CellReading value = readCell(cells.values[i], valueColumns[i]);
-    if (!value.rowError.empty()) {
-      outcome.rowError = value.rowError;
-      return outcome;
-    }
-    answers[i] = value.answer;
-  }
+BatchOutcome evaluateBatchStudy(const BatchCells& cells) {
+  const NumberCells numbers = readNumberCells(cells);
+  BatchOutcome outcome = refusedBatchStudy(numbers.rowError);
+  if (!numbers.rowError.empty()) return outcome;
 
   RowReport report;
   RunFailures failures(report);
   StudyParameters& study = outcome.study;
   try {
-    if (!takeBand(band.answer, study, failures)) {
-      outcome.rowError = "band-not-accepted";
+    if (!takeBandAnswer(study, numbers.answers[bandInput], failures, initialBandPlaces)) {
+      outcome.inputError = "band-not-accepted";
       return outcome;
     }
-    if (cells.name) study.studyName = takeTextAnswer(*cells.name);
+    if (cells.inputs[nameInput]) study.studyName = takeTextAnswer(*cells.inputs[nameInput]);
     for (std::size_t i = 0; i < initialQuestions.size(); ++i) {
-      storeInitialAnswer(initialQuestions[i], answers[i], study, failures);
+      storeInitialAnswer(initialQuestions[i], numbers.answers[firstValueInput + i], study,
+                         failures);
     }
     computeRange(study, failures);
   } catch (const RunEnded& ended) {
@@ -95,14 +85,6 @@ BatchOutcome evaluateBatchStudy(const BatchCells& cells) {
     outcome.errorPlace = ended.location;
   }
   return outcome;
-}
-
-std::string derivedCell(float value) {
-  std::array<char, longestNumberForm> form;
-  const std::size_t size = writeNumberForm(value, form);
-  if (size == 0) return {};
-  const std::size_t first = form[0] == ' ' ? 1 : 0;  // the sign position's blank
-  return {form.data() + first, size - 1 - first};    // and not the trailing blank
 }
 
 }  // namespace rangestudy

@@ -8,39 +8,44 @@
 #include <string>
 #include <string_view>
 
+#include "study/batch_columns.h"
 #include "study/study_parameters.h"
 
 namespace rangestudy {
 
-// The cells of one study as read, the value cells in the order of valueColumns.
+// The cells of one study as read, one for each of batchInputColumns; nothing for a
+// column the header does not have.
 struct BatchCells {
-  std::string_view band;
-  std::optional<std::string_view> name;
-  std::array<std::string_view, 12> values;
+  std::array<std::optional<std::string_view>, batchInputColumnCount> inputs{};
+  // The decimal mark of the number cells: '.', or ',' for a decimal-comma file.
+  char decimalMark = '.';
 };
 
 // What became of one study. A derived field that was not stored holds NaN.
 struct BatchOutcome {
   StudyParameters study;
-  // A cell the batch does not take: "empty:tx_power_watts", "not-a-number:frequency_mhz",
-  // "band-not-accepted"; empty when every cell was taken.
-  std::string rowError;
+  // A row the batch does not take: "empty:tx_power_watts", "not-a-number:frequency_mhz",
+  // "band-not-accepted", or a malformed record ("malformed:quote", ...); empty when
+  // every cell was taken.
+  std::string inputError;
   // The arithmetic failure and the check place that noticed it; 0 and 0 when none.
   int errorNumber = 0;
   int errorPlace = 0;
+
+  [[nodiscard]] bool failed() const { return !inputError.empty() || errorNumber != 0; }
 };
 
-// The band first: empty or not a number is a row error; stored (a band beyond the single
-// range is error 6 at the band's store); outside 1 to 4 is "band-not-accepted"; a whole
-// band sets the allowance. Then the name as a text answer, and the twelve values in the
-// dialogue's order, each refused when empty (blanks only) or no number ("abc", "5E",
-// "1E400"), else stored with its place and followed by its derivation, as the dialogue
-// does; then the range. The cells are all read before anything is stored, so a row error
-// comes before any arithmetic failure.
-BatchOutcome evaluateBatchStudy(const BatchCells& cells);
+// The outcome of a row that holds no study: nothing stored, the error given.
+BatchOutcome refusedBatchStudy(std::string inputError);
 
-// A derived field in the display form without its leading and trailing blank:
-// 30.6 -> "30.60000038146973", -146.1 -> "-146.1070251464844"; NaN -> "".
-std::string derivedCell(float value);
+// The band first: empty or not a number is a row error; taken as the band question of
+// the first pass takes it (a band beyond the single range is error 6 at the band's store,
+// outside 1 to 4 is "band-not-accepted", a whole band sets the allowance). Then the name
+// as a text answer, and the twelve values in the dialogue's order, each refused when
+// empty (blanks only) or not one whole number (readNumberCell), else stored with its
+// place and followed by its derivation, as the dialogue does; then the range. The cells
+// are all read before anything is stored, so a row error comes before any arithmetic
+// failure.
+BatchOutcome evaluateBatchStudy(const BatchCells& cells);
 
 }  // namespace rangestudy

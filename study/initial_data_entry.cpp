@@ -20,12 +20,10 @@ void showBandListFirstTime(const StudyParameters& /*parameters*/, Console& conso
 
 // The band question, the screen cleared after every answer, until it lies from 1 to 4.
 constexpr BandQuestion bandQuestion{
-    "Enter the number corresponding to your frequency range selection:",
-    showBandListFirstTime,
-    true,
-    checkPlace::bandAnswerStore,
-    checkPlace::bandAcceptanceTest,
-    checkPlace::bandAllowanceLookup,
+    .prompt = "Enter the number corresponding to your frequency range selection:",
+    .showBeforeAnswer = showBandListFirstTime,
+    .clearsAfterEachAnswer = true,
+    .places = initialBandPlaces,
 };
 
 // The name question, and the name itself after a yes, one empty line below it.
@@ -48,8 +46,8 @@ void askInitialQuestion(const InitialQuestion& question, StudyParameters& parame
 
 }  // namespace
 
-void storeInitialAnswer(const InitialQuestion& question, double answer,
-                        StudyParameters& parameters, RunFailures& failures) {
+void storeInitialAnswer(const InitialQuestion& question, double answer, StudyParameters& parameters,
+                        RunFailures& failures) {
   storeChecked(parameters.*question.field, answer, failures, question.answerStorePlace);
   if (question.derivation != nullptr) question.derivation(parameters, failures);
 }

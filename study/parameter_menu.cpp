@@ -81,12 +81,12 @@ void showCurrentBandAndList(const StudyParameters& parameters, Console& console,
 
 // The band question of entry 1, the band list shown again before every answer.
 constexpr BandQuestion bandQuestion{
-    bandEntry().newValuePrompt,
-    showCurrentBandAndList,
-    false,
-    checkPlace::menuBandAnswerStore,
-    checkPlace::menuBandAcceptanceTest,
-    checkPlace::menuBandAllowanceLookup,
+    .prompt = bandEntry().newValuePrompt,
+    .showBeforeAnswer = showCurrentBandAndList,
+    .clearsAfterEachAnswer = false,
+    .places = {.answerStore = checkPlace::menuBandAnswerStore,
+               .acceptanceTest = checkPlace::menuBandAcceptanceTest,
+               .allowanceLookup = checkPlace::menuBandAllowanceLookup},
 };
 
 // Entry 1: the band until it lies from 1 to 4, its allowance, then the frequency.

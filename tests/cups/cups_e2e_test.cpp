@@ -2,6 +2,7 @@
 // a copy built for the queue "lineprinter" there, and one built for the default
 // destination, pointed at the scheduler by CUPS_SERVER.
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 
 #include <cstddef>
 #include <fstream>
@@ -185,7 +186,8 @@ bool mapsLibcups(pid_t pid) {
   return false;
 }
 
-// Waits until the program waits in a read of its standard input.
+// Waits until the program waits for its standard input: in a read of it, or in poll (the
+// batch polls its input beside the pipe of its signal handler).
 bool waitsReadingInput(pid_t pid) {
   const auto deadline = std::chrono::steady_clock::now() + defaultWaitTimeout;
   while (std::chrono::steady_clock::now() < deadline) {
@@ -193,6 +195,7 @@ bool waitsReadingInput(pid_t pid) {
     std::string number;
     std::string fd;
     if (call >> number >> fd && number == "0" && fd == "0x0") return true;  // read(0, ...)
+    if (number == std::to_string(SYS_poll)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
@@ -222,8 +225,9 @@ TEST_F(CupsPrinting, BatchRunNeverMapsLibcups) {
   PtySession session(cupsProgram, options);
   ASSERT_TRUE(waitsReadingInput(session.programPid()));  // its start is long over
   EXPECT_FALSE(mapsLibcups(session.programPid()));
-  std::string header(bandColumn);
-  for (const std::string_view column : valueColumns) header.append(",").append(column);
+  std::string header;
+  for (const BatchInputColumn& column : batchInputColumns) header.append(column.name).append(",");
+  header.pop_back();
   ASSERT_TRUE(session.type(header + "\n"));
   session.closeInput();
   EXPECT_EQ(session.waitExit(), ProcessEnd::exitedWith(0));

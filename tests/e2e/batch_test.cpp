@@ -140,9 +140,10 @@ std::vector<StudyResult> resultsOf(const std::string& output) {
 // A file of the test's own, removed at the end of the test.
 class StudyFile {
  public:
-  explicit StudyFile(const std::string& content)
+  // A test with more than one file tells them apart by a suffix.
+  explicit StudyFile(const std::string& content, const std::string& suffix = "")
       : path_(::testing::TempDir() + "rangestudy-batch-" + std::to_string(getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".csv") {
+              ::testing::UnitTest::GetInstance()->current_test_info()->name() + suffix + ".csv") {
     std::ofstream(path_, std::ios::binary) << content;
   }
   ~StudyFile() { std::remove(path_.c_str()); }
@@ -203,14 +204,41 @@ TEST(BatchCommand, AFileThatCannotBeOpenedExits66) {
   }
 }
 
-TEST(BatchCommand, AMalformedRowIsSkippedWithItsLineOnStandardError) {
+TEST(BatchCommand, AMalformedRowKeepsItsPlaceWithItsLineOnStandardError) {
   const StudyFile file(batchHeader + "\n2,\"open,100\n");
   const CapturedRun run = runCaptured(installedProgram, {"--batch", file.path()});
   EXPECT_EQ(run.end, ProcessEnd::exitedWith(65));
   EXPECT_EQ(run.standardError,
-            "rangestudy: line 2: a quote is not closed before the end of the input; row "
-            "skipped\n");
-  EXPECT_EQ(resultsOf(run.standardOutput), std::vector<StudyResult>{});
+            "rangestudy: line 2: a quote is not closed before the end of the input "
+            "(malformed:quote)\n");
+  EXPECT_EQ(resultsOf(run.standardOutput), (std::vector<StudyResult>{{"", "", ""}}));
+}
+
+// What a file's bytes can do to a terminal: retitle it (OSC 0) and clear it (CSI 2J).
+const std::string hostileBytes = "\x1b]0;owned\x07\x1b[2J";
+
+// A header cell and a file name that a message repeats reach the terminal escaped, and
+// so do the cells of the rows when the output is the terminal: the screen keeps its title
+// and its text, and shows the bytes as \\xNN.
+TEST(BatchOnATerminal, BytesOfTheFileAndItsNameAreShownEscaped) {
+  std::string semicolons = batchHeader;
+  for (char& c : semicolons) c = c == ',' ? ';' : c;
+  const StudyFile header(hostileBytes + semicolons + "\n");
+  const StudyFile cell("note," + batchHeader + "\n\"" + hostileBytes +
+                           "\",2,,100,6,3,2,1,3,.35,200,6,155,1000,900\n",
+                       "-cell");
+  const std::string missing = ::testing::TempDir() + "no-such-" + hostileBytes + ".csv";
+  const std::pair<std::string, int> cases[] = {
+      {header.path(), 65}, {missing, 66}, {cell.path(), 0}};
+  for (const auto& [file, status] : cases) {
+    PtyOptions options;
+    options.arguments = {"--batch", file};
+    PtySession session(installedProgram, options);
+    EXPECT_EQ(session.waitExit(), ProcessEnd::exitedWith(status)) << file;
+    EXPECT_EQ(session.output().find('\x1b'), std::string::npos) << session.output();
+    EXPECT_NE(session.output().find("\\x1b]0;owned\\x07\\x1b[2J"), std::string::npos)
+        << session.output();
+  }
 }
 
 }  // namespace

@@ -12,58 +12,140 @@ namespace {
 
 struct CommandLineCase {
   const char* title;
-  std::vector<std::string_view> arguments;
+  std::vector<std::string> arguments;
   ProgramMode mode;
-  std::string batchFile;
-  std::string unexpectedArgument;
+  std::string batchFile = "";
+  // The batch's delimiter and decimal mark, or the refusal's line.
+  std::string formatOrRefusal = ",.";
 };
 
 void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.title; }
 
 class ParseCommandLine : public ::testing::TestWithParam<CommandLineCase> {};
 
-TEST_P(ParseCommandLine, GivesTheModeAndItsOperand) {
+TEST_P(ParseCommandLine, GivesTheModeItsFileAndFormatOrTheRefusal) {
   const CommandLineCase& c = GetParam();
   const CommandLine line = parseCommandLine(c.arguments);
   EXPECT_EQ(line.mode, c.mode);
   EXPECT_EQ(line.batchFile, c.batchFile);
-  EXPECT_EQ(line.unexpectedArgument, c.unexpectedArgument);
+  if (c.mode == ProgramMode::usageError) {
+    EXPECT_EQ(line.refusal, c.formatOrRefusal);
+  } else if (c.mode == ProgramMode::batch) {
+    EXPECT_EQ(std::string({line.batchFormat.delimiter, line.batchFormat.decimalMark}),
+              c.formatOrRefusal);
+  }
 }
+
+std::string unexpected(std::string_view argument) { return unexpectedArgumentText(argument); }
 
 INSTANTIATE_TEST_SUITE_P(
     , ParseCommandLine,
     ::testing::Values(
-        CommandLineCase{"NoArgumentsIsTheDialogue", {}, ProgramMode::dialogue, "", ""},
-        CommandLineCase{"Help", {"--help"}, ProgramMode::help, "", ""},
-        CommandLineCase{"Version", {"--version"}, ProgramMode::version, "", ""},
-        CommandLineCase{"BatchFromStandardInput", {"--batch"}, ProgramMode::batch, "", ""},
+        CommandLineCase{"NoArgumentsIsTheDialogue", {}, ProgramMode::dialogue},
+        CommandLineCase{"Help", {"--help"}, ProgramMode::help},
+        CommandLineCase{"ShortHelp", {"-h"}, ProgramMode::help},
+        CommandLineCase{"Version", {"--version"}, ProgramMode::version},
+        CommandLineCase{"ShortVersion", {"-V"}, ProgramMode::version},
+        CommandLineCase{"AnUnambiguousPrefix", {"--vers"}, ProgramMode::version},
+        CommandLineCase{"BatchFromStandardInput", {"--batch"}, ProgramMode::batch},
+        CommandLineCase{"BatchFromADashIsStandardInput", {"--batch", "-"}, ProgramMode::batch},
         CommandLineCase{
-            "BatchFromADashIsStandardInput", {"--batch", "-"}, ProgramMode::batch, "", ""},
-        CommandLineCase{
-            "BatchFromAFile", {"--batch", "studies.csv"}, ProgramMode::batch, "studies.csv", ""},
+            "BatchFromAFile", {"--batch", "studies.csv"}, ProgramMode::batch, "studies.csv"},
+        CommandLineCase{"BatchFileAfterAnEqualsSign",
+                        {"--batch=studies.csv"},
+                        ProgramMode::batch,
+                        "studies.csv"},
+        CommandLineCase{"OptionsInAnyOrder",
+                        {"--delimiter", "|", "s.csv", "--batch"},
+                        ProgramMode::batch,
+                        "s.csv",
+                        "|."},
+        CommandLineCase{"DelimiterAfterAnEqualsSign",
+                        {"--batch", "--delimiter=tab"},
+                        ProgramMode::batch,
+                        "",
+                        "\t."},
+        CommandLineCase{"DecimalCommaImpliesSemicolons",
+                        {"--batch", "--decimal-comma", "s.csv"},
+                        ProgramMode::batch,
+                        "s.csv",
+                        ";,"},
+        CommandLineCase{"DecimalCommaWithAnotherDelimiter",
+                        {"--decimal-comma", "--delimiter", "tab", "--batch"},
+                        ProgramMode::batch,
+                        "",
+                        "\t,"},
+        CommandLineCase{"DoubleDashEndsTheOptions",
+                        {"--batch", "--", "--odd-name.csv"},
+                        ProgramMode::batch,
+                        "--odd-name.csv"},
         CommandLineCase{"BatchTakesOneFileOnly",
                         {"--batch", "a.csv", "b.csv"},
                         ProgramMode::usageError,
                         "",
-                        "b.csv"},
-        CommandLineCase{"BatchFileThatIsAnOption",
-                        {"--batch", "--help"},
+                        unexpected("b.csv")},
+        CommandLineCase{"AFileBesidesTheEqualsSign",
+                        {"--batch=a.csv", "b.csv"},
                         ProgramMode::usageError,
                         "",
-                        "--help"},
+                        unexpected("b.csv")},
+        CommandLineCase{"BatchWithAnUnknownOption",
+                        {"--batch", "--x"},
+                        ProgramMode::usageError,
+                        "",
+                        unexpected("--x")},
+        CommandLineCase{"BatchFileWithAnEmptyName",
+                        {"--batch", ""},
+                        ProgramMode::usageError,
+                        "",
+                        unexpected("")},
         CommandLineCase{
-            "BatchFileWithAnEmptyName", {"--batch", ""}, ProgramMode::usageError, "", ""},
-        CommandLineCase{
-            "HelpTakesNothingAfterIt", {"--help", "x"}, ProgramMode::usageError, "", "x"},
+            "DelimiterWithoutItsValue",
+            {"--batch", "--delimiter"},
+            ProgramMode::usageError,
+            "",
+            "rangestudy: option '--delimiter' needs a value; see 'rangestudy --help'\n"},
+        CommandLineCase{"ADelimiterTheBatchDoesNotTake",
+                        {"--batch", "--delimiter", "\x1b"},
+                        ProgramMode::usageError,
+                        "",
+                        "rangestudy: --delimiter takes , ; | : or tab, not '\\x1b'; see "
+                        "'rangestudy --help'\n"},
+        CommandLineCase{"DecimalCommaWithCommas",
+                        {"--batch", "--decimal-comma", "--delimiter", ","},
+                        ProgramMode::usageError,
+                        "",
+                        "rangestudy: --decimal-comma cannot go with --delimiter ','; see "
+                        "'rangestudy --help'\n"},
+        CommandLineCase{"DelimiterWithoutBatch",
+                        {"--delimiter", ";"},
+                        ProgramMode::usageError,
+                        "",
+                        unexpected("--delimiter")},
+        CommandLineCase{"HelpTakesNothingAfterIt",
+                        {"--help", "x"},
+                        ProgramMode::usageError,
+                        "",
+                        unexpected("x")},
         CommandLineCase{"VersionTakesNoOtherOption",
                         {"--version", "--help"},
                         ProgramMode::usageError,
                         "",
-                        "--help"},
-        CommandLineCase{"UnknownOption", {"-h"}, ProgramMode::usageError, "", "-h"},
-        CommandLineCase{"OptionsAreWholeWords", {"--hel"}, ProgramMode::usageError, "", "--hel"},
-        CommandLineCase{"AnOperandAlone", {"study.txt"}, ProgramMode::usageError, "", "study.txt"},
-        CommandLineCase{"AnEmptyArgument", {""}, ProgramMode::usageError, "", ""}),
+                        unexpected("--help")},
+        CommandLineCase{"HelpTakesNoValue",
+                        {"--help=now"},
+                        ProgramMode::usageError,
+                        "",
+                        unexpected("--help=now")},
+        CommandLineCase{
+            "UnknownShortOption", {"-x"}, ProgramMode::usageError, "", unexpected("-x")},
+        CommandLineCase{
+            "UnknownShortOptionInACluster", {"-hx"}, ProgramMode::usageError, "", unexpected("-x")},
+        CommandLineCase{
+            "AnAmbiguousPrefix", {"--d"}, ProgramMode::usageError, "", unexpected("--d")},
+        CommandLineCase{
+            "AnOperandAlone", {"study.txt"}, ProgramMode::usageError, "", unexpected("study.txt")},
+        CommandLineCase{"AnEmptyArgument", {""}, ProgramMode::usageError, "", unexpected("")}),
     [](const ::testing::TestParamInfo<CommandLineCase>& info) { return info.param.title; });
 
 TEST(UnexpectedArgumentText, NamesTheArgumentOnOneLineAndPointsAtHelp) {

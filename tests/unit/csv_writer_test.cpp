@@ -52,6 +52,24 @@ TEST(CsvWriter, FindsAQuotingCharacterAtEveryPlace) {
   }
 }
 
+// With another separator, that separator needs quotes and the comma does not, in long
+// fields as in short ones.
+TEST(CsvWriter, QuotesTheSeparatorInUse) {
+  for (const char separator : {';', '\t'}) {
+    for (std::size_t place = 0; place < 20; ++place) {
+      std::string field(20, '7');
+      field[place] = separator;
+      std::string line;
+      appendCsvField(line, field, true, separator);
+      ASSERT_EQ(line, '"' + field + '"') << "place " << place;
+      field[place] = ',';
+      line.clear();
+      appendCsvField(line, field, true, separator);
+      ASSERT_EQ(line, field) << "place " << place;
+    }
+  }
+}
+
 TEST(CsvWriter, SeparatesFieldsAfterTheFirst) {
   std::string line;
   appendCsvField(line, "band", true);

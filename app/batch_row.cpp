@@ -1,0 +1,102 @@
+#include "app/batch_row.h"
+
+#include <optional>
+#include <string_view>
+
+#include "app/csv_writer.h"
+#include "study/batch_result_columns.h"
+#include "study/batch_study.h"
+
+namespace rangestudy {
+
+namespace {
+
+// True when every cell is empty or blanks (space and tab).
+bool isBlankRecord(const CsvRecord& record) {
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    for (const char c : record.field(i)) {
+      if (c != ' ' && c != '\t') return false;
+    }
+  }
+  return true;
+}
+
+// The input_error of a malformed record.
+std::string_view malformedError(CsvProblem problem) {
+  switch (problem) {
+    case CsvProblem::tooLong:
+      return "malformed:too-long";
+    case CsvProblem::nulByte:
+      return "malformed:nul";
+    default:
+      return "malformed:quote";
+  }
+}
+
+std::string lineMessage(const CsvRecord& record, std::string_view what,
+                        std::string_view inputError) {
+  return "rangestudy: line " + std::to_string(record.line()) + ": " + std::string(what) + " (" +
+         std::string(inputError) + ")\n";
+}
+
+// The row: the echoed cells (all empty for a malformed record), then the results.
+std::string rowText(const CsvRecord* sound, const BatchPlan& plan, const BatchOutcome& outcome) {
+  // Room for the cells, their delimiters and the results, so that the line grows once.
+  constexpr std::size_t resultRoom = 160;
+  std::string line;
+  line.reserve((sound ? sound->bytes() + sound->size() : plan.layout.cells.size()) + resultRoom);
+  bool first = true;
+  const char delimiter = plan.format.delimiter;
+  for (std::size_t i = 0; i < plan.layout.cells.size(); ++i) {
+    if (plan.layout.cells[i].role == HeaderCellRole::oldResult) continue;
+    appendCsvField(line, sound ? sound->field(i) : std::string_view{}, first, delimiter);
+    first = false;
+  }
+  for (const BatchResultColumn& column : batchResultColumns()) {
+    appendCsvField(line, column.cell(outcome, plan.format.decimalMark), first, delimiter);
+    first = false;
+  }
+  line += '\n';
+  return line;
+}
+
+BatchCells cellsOf(const CsvRecord& record, const BatchPlan& plan) {
+  BatchCells cells;
+  cells.decimalMark = plan.format.decimalMark;
+  for (std::size_t i = 0; i < cells.inputs.size(); ++i) {
+    if (const std::optional<std::size_t> at = plan.layout.inputAt[i]) {
+      cells.inputs[i] = record.field(*at);
+    }
+  }
+  return cells;
+}
+
+BatchRow malformedRow(const CsvRecord& record, const BatchPlan& plan, std::string what,
+                      std::string_view inputError) {
+  BatchRow row;
+  row.text = rowText(nullptr, plan, refusedBatchStudy(std::string(inputError)));
+  row.messages = lineMessage(record, what, inputError);
+  row.failed = true;
+  return row;
+}
+
+}  // namespace
+
+BatchRow batchRowFor(const CsvRecord& record, const BatchPlan& plan) {
+  if (record.problem() != CsvProblem::none) {
+    return malformedRow(record, plan, std::string(describeCsvProblem(record.problem())),
+                        malformedError(record.problem()));
+  }
+  if (isBlankRecord(record)) return {};
+  const std::size_t expected = plan.layout.cells.size();
+  if (record.size() != expected) {
+    return malformedRow(
+        record, plan,
+        std::to_string(record.size()) + " cells where the header has " + std::to_string(expected),
+        "malformed:cells");
+  }
+  const BatchOutcome outcome = evaluateBatchStudy(cellsOf(record, plan));
+  return {rowText(&record, plan, outcome), {}, outcome.failed()};
+}
+
+}  // namespace rangestudy
