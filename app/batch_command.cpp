@@ -12,7 +12,7 @@
 #include "app/batch_signals.h"
 #include "app/exit_status.h"
 #include "app/fd_streams.h"
-#include "app/printable_text.h"
+#include "console/printable_text.h"
 
 namespace rangestudy {
 
@@ -35,6 +35,16 @@ int openStudies(const std::string& file) {
   return -1;
 }
 
+// The map file created (or emptied) for writing, or -1 with the message written.
+int createMap(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    std::cerr << "rangestudy: cannot create " << printableText(file) << ": " << std::strerror(errno)
+              << '\n';
+  }
+  return fd;
+}
+
 }  // namespace
 
 int runBatchCommand(const BatchCommand& command) {
@@ -46,14 +56,30 @@ int runBatchCommand(const BatchCommand& command) {
   const int fd = fromStandardInput ? STDIN_FILENO : openStudies(command.file);
   if (fd < 0) return noInputStatus;
 
+  const int mapFd = command.mapFile.empty() ? -1 : createMap(command.mapFile);
+  if (!command.mapFile.empty() && mapFd < 0) {
+    if (!fromStandardInput) ::close(fd);
+    return cannotCreateStatus;
+  }
+
   const int wakeFd = noteEndingSignals();
   FdInputBuffer inputBuffer(fd, wakeFd);
   std::istream input(&inputBuffer);
   FdOutputBuffer outputBuffer(STDOUT_FILENO);
   std::ostream output(&outputBuffer);
-  const int status = runBatch(input, output, std::cerr,
-                              {command.format, endingSignalNoted, isatty(STDOUT_FILENO) == 1});
+  FdOutputBuffer mapBuffer(mapFd);
+  std::ostream map(&mapBuffer);
+  BatchOptions options{command.format, endingSignalNoted, isatty(STDOUT_FILENO) == 1};
+  if (mapFd >= 0) {
+    options.map = &map;
+    options.mapFormat = *mapFormatOf(command.mapFile);
+  }
+  const int status = runBatch(input, output, std::cerr, options);
   if (!fromStandardInput) ::close(fd);
+  if (mapFd >= 0 && ::close(mapFd) != 0 && status == succeededStatus) {
+    std::cerr << "rangestudy: cannot write the map: " << std::strerror(errno) << '\n';
+    return ioErrorStatus;
+  }
   endByNotedSignal();
   return status;
 }

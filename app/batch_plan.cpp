@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/csv_writer.h"
-#include "app/printable_text.h"
+#include "console/printable_text.h"
 #include "study/batch_result_columns.h"
 
 namespace rangestudy {
@@ -51,7 +51,8 @@ HeaderPlan planBatch(const CsvRecord& header, const BatchFormat& format) {
   HeaderPlan result;
   result.problems = std::move(match.problems);
   if (match.layout) {
-    result.plan = BatchPlan{std::move(*match.layout), format};
+    std::vector<BatchResultColumn> columns = batchResultColumns(*match.layout);
+    result.plan = BatchPlan{std::move(*match.layout), format, std::move(columns)};
   } else if (auto hint = delimiterHint(header, format.delimiter)) {
     result.problems.push_back(std::move(*hint));
   }
@@ -67,7 +68,7 @@ std::string outputHeaderLine(const CsvRecord& header, const BatchPlan& plan) {
     appendCsvField(line, header.field(i), first, delimiter);
     first = false;
   }
-  for (const BatchResultColumn& column : batchResultColumns()) {
+  for (const BatchResultColumn& column : plan.resultColumns) {
     appendCsvField(line, column.name, first, delimiter);
     first = false;
   }

@@ -9,12 +9,15 @@
 #include "app/batch_format.h"
 #include "app/csv_reader.h"
 #include "study/batch_columns.h"
+#include "study/batch_result_columns.h"
 
 namespace rangestudy {
 
 struct BatchPlan {
   BatchLayout layout;
   BatchFormat format;
+  // The result columns of this header's inputs, in their order.
+  std::vector<BatchResultColumn> resultColumns;
 };
 
 // The plan, or the messages that say what is wrong with the header (each without the

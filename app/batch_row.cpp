@@ -52,7 +52,7 @@ std::string rowText(const CsvRecord* sound, const BatchPlan& plan, const BatchOu
     appendCsvField(line, sound ? sound->field(i) : std::string_view{}, first, delimiter);
     first = false;
   }
-  for (const BatchResultColumn& column : batchResultColumns()) {
+  for (const BatchResultColumn& column : plan.resultColumns) {
     appendCsvField(line, column.cell(outcome, plan.format.decimalMark), first, delimiter);
     first = false;
   }
@@ -80,6 +80,22 @@ BatchRow malformedRow(const CsvRecord& record, const BatchPlan& plan, std::strin
   return row;
 }
 
+// What the map shows of a good row with a site; the study's name, or "row N" by the line
+// the record starts on, names it.
+std::optional<MapStudy> mapStudyOf(const CsvRecord& record, const BatchOutcome& outcome) {
+  const BatchPlanning& planning = outcome.planning;
+  if (outcome.failed() || !planning.site) return std::nullopt;
+  MapStudy study;
+  study.row = static_cast<std::size_t>(record.line());
+  study.name = outcome.study.studyName.empty() ? "row " + std::to_string(study.row)
+                                               : outcome.study.studyName;
+  study.bandNumber = outcome.study.bandNumber;
+  study.site = {planning.site->longitude, planning.site->latitude};
+  study.rangeMiles = outcome.study.rangeMiles;
+  if (planning.talkIn) study.talkInRangeMiles = planning.talkIn->returnLink.rangeMiles;
+  return study;
+}
+
 }  // namespace
 
 BatchRow batchRowFor(const CsvRecord& record, const BatchPlan& plan) {
@@ -96,7 +112,7 @@ BatchRow batchRowFor(const CsvRecord& record, const BatchPlan& plan) {
         "malformed:cells");
   }
   const BatchOutcome outcome = evaluateBatchStudy(cellsOf(record, plan));
-  return {rowText(&record, plan, outcome), {}, outcome.failed()};
+  return {rowText(&record, plan, outcome), {}, outcome.failed(), mapStudyOf(record, outcome)};
 }
 
 }  // namespace rangestudy

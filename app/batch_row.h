@@ -4,10 +4,12 @@
 // writing the rows stay outside it (app/batch_run.*).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/batch_plan.h"
 #include "app/csv_reader.h"
+#include "app/map_study.h"
 
 namespace rangestudy {
 
@@ -18,6 +20,8 @@ struct BatchRow {
   std::string text;
   std::string messages;
   bool failed = false;
+  // A good row with a site: what the map shows of it.
+  std::optional<MapStudy> mapStudy;
 };
 
 // A sound record with one cell a header cell: its cells echoed (the old results of an
@@ -25,7 +29,8 @@ struct BatchRow {
 // unclosed quote, the wrong number of cells, too long, a NUL byte) still gives its row:
 // its cells and results empty, "malformed:quote", "malformed:cells",
 // "malformed:too-long" or "malformed:nul" as its input_error, and one message with its
-// line. A record whose cells are all empty or blanks gives nothing at all.
+// line. A record whose cells are all empty or blanks gives nothing at all. A good row
+// whose site_latitude and site_longitude were taken also gives its study for the map.
 BatchRow batchRowFor(const CsvRecord& record, const BatchPlan& plan);
 
 }  // namespace rangestudy

@@ -8,7 +8,7 @@
 #include "app/batch_row.h"
 #include "app/csv_reader.h"
 #include "app/exit_status.h"
-#include "app/printable_text.h"
+#include "console/printable_text.h"
 
 namespace rangestudy {
 
@@ -28,12 +28,15 @@ class BatchRun {
         options_(options) {}
 
   int run() {
+    // A map is a whole file even when no row gets on it.
+    if (options_.map != nullptr) map_.emplace(options_.mapFormat, *options_.map, errors_);
     const std::optional<BatchPlan> plan = readHeader();
     if (!plan) return finish(dataErrorStatus);
     // A record read while a stop came may have been cut short: it is not used.
     while (reader_.next(record_) && !stopRequested()) {
       const BatchRow row = batchRowFor(record_, *plan);
       errors_ << row.messages;
+      if (map_ && row.mapStudy) map_->add(*row.mapStudy);
       anyRowFailed_ = anyRowFailed_ || row.failed;
       pending_ += row.text;
       if (pending_.size() >= outputBlockBytes && !writePending()) return finish(ioErrorStatus);
@@ -75,9 +78,21 @@ class BatchRun {
     return static_cast<bool>(output_);
   }
 
+  // Ends the map, when there is one; false when writing it failed.
+  bool finishMap() {
+    if (!map_) return true;
+    map_->finish();
+    options_.map->flush();
+    return static_cast<bool>(*options_.map);
+  }
+
   // The status, unless reading or writing failed.
   int finish(int status) {
     const bool written = writePending();
+    if (!finishMap()) {
+      complain("cannot write the map");
+      return ioErrorStatus;
+    }
     if (reader_.readFailed()) {
       complain("cannot read the input");
       return ioErrorStatus;
@@ -94,6 +109,7 @@ class BatchRun {
   std::ostream& errors_;
   const BatchOptions& options_;
   CsvRecord record_;
+  std::optional<RangeMap> map_;
   std::string pending_;
   bool anyRowFailed_ = false;
 };

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/batch_format.h"
+#include "app/range_map.h"
 
 namespace rangestudy {
 
@@ -18,6 +19,9 @@ struct BatchOptions {
   // line ends and tabs, are written as \xNN, so that no cell of the file can drive the
   // terminal.
   bool outputIsTerminal = false;
+  // With --map: where the map of the good rows with a site goes, and in which format.
+  std::ostream* map = nullptr;
+  MapFormat mapFormat = MapFormat::kml;
 };
 
 // Reads a header and the records from input's stream buffer and writes the output's
@@ -26,7 +30,8 @@ struct BatchOptions {
 // its line number. Memory stays bounded by the record limit whatever the input. Returns
 // the exit status (exit_status.h): 0, 65 when the header is wrong or a row failed, 74
 // when reading or writing failed. Stopped by stopRequested, it returns once every row it
-// finished is written.
+// finished is written. With a map, the map is written alongside, study by study, and
+// ended when the rows are; a failure to write it is a write failure (74).
 int runBatch(std::istream& input, std::ostream& output, std::ostream& errors,
              const BatchOptions& options = {});
 

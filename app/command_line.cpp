@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/map_format.h"
 #include "app/usage_text.h"
 
 namespace rangestudy {
@@ -13,14 +14,15 @@ namespace rangestudy {
 namespace {
 
 // The values getopt_long gives for the long options without a short one.
-enum LongOnly : int { batchOption = 1000, delimiterOption, decimalCommaOption };
+enum LongOnly : int { batchOption = 1000, delimiterOption, decimalCommaOption, mapOption };
 
-constexpr std::array<option, 6> longOptions{{
+constexpr std::array<option, 7> longOptions{{
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"batch", optional_argument, nullptr, batchOption},
     {"delimiter", required_argument, nullptr, delimiterOption},
     {"decimal-comma", no_argument, nullptr, decimalCommaOption},
+    {"map", required_argument, nullptr, mapOption},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -39,6 +41,7 @@ struct Options {
   std::optional<std::string> batchFile;  // given as --batch=FILE
   std::optional<char> delimiter;
   bool decimalComma = false;
+  std::optional<std::string> mapFile;
   bool batchOptionSeen = false;  // --delimiter or --decimal-comma
   std::string batchOptionName;
   std::string refusal;
@@ -88,6 +91,12 @@ bool takeOption(int code, char** argv, Options& options) {
       options.batchOptionSeen = true;
       options.batchOptionName = "--decimal-comma";
       break;
+    case mapOption:
+      options.mapFile = optarg;
+      if (!mapFormatOf(optarg)) options.refusal = badMapFileText(optarg);
+      options.batchOptionSeen = true;
+      options.batchOptionName = "--map";
+      break;
     case ':':
       options.refusal = missingValueText(badArgument(argv));
       break;
@@ -131,6 +140,7 @@ CommandLine commandLineOf(const Options& options, int argc, char** argv) {
   if (line.batchFile == "-") line.batchFile.clear();
   line.batchFormat.decimalMark = options.decimalComma ? ',' : '.';
   line.batchFormat.delimiter = options.delimiter.value_or(options.decimalComma ? ';' : ',');
+  line.mapFile = options.mapFile.value_or("");
   return line;
 }
 

@@ -22,6 +22,8 @@ struct CommandLine {
   // input ("-" or none), and the cells' delimiter and decimal mark.
   std::string batchFile;
   BatchFormat batchFormat;
+  // --batch only: the map file of --map FILE, empty without it.
+  std::string mapFile;
   // usageError only: the line for standard error, naming the argument that is wrong.
   std::string refusal;
 };
@@ -29,7 +31,8 @@ struct CommandLine {
 // The options, parsed with getopt_long, in any order; "--" ends them. --help and
 // --version stand alone; --batch takes at most one file, and --delimiter CHAR (",", ";",
 // "|", ":" or "tab") and --decimal-comma (which implies --delimiter ';' unless another
-// is given) go with it. Long options may be shortened while they stay unambiguous.
+// is given) and --map FILE (a name ending in .kml or .geojson) go with it. Long options
+// may be shortened while they stay unambiguous.
 //   {}                                  -> dialogue
 //   {"-h"}, {"--help"}                  -> help
 //   {"--batch"}, {"--batch", "-"}       -> batch, standard input
@@ -38,6 +41,8 @@ struct CommandLine {
 //   {"--decimal-comma", "--batch", "a"} -> batch, "a", ';' and ','
 //   {"--batch", "--x"}                  -> usageError, "... unexpected argument '--x' ..."
 //   {"--batch", "--delimiter"}          -> usageError, "... '--delimiter' needs a value ..."
+//   {"--batch", "a", "--map", "m.kml"}  -> batch, "a", map "m.kml"
+//   {"--batch", "--map", "m.txt"}       -> usageError, "... --map FILE ends in .kml ..."
 //   {"--help", "x"}                     -> usageError naming "x"
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 

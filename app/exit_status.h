@@ -13,10 +13,12 @@ inline constexpr int usageErrorStatus = 64;
 inline constexpr int dataErrorStatus = 65;
 // The batch's file cannot be opened (EX_NOINPUT).
 inline constexpr int noInputStatus = 66;
+// The map file of --map cannot be created (EX_CANTCREAT).
+inline constexpr int cannotCreateStatus = 73;
 // The start-up refusal: the working memory could not be obtained (EX_OSERR).
 inline constexpr int startupRefusalStatus = 71;
-// Reading the input or writing the output failed: a batch's, or the text of --help and
-// --version (EX_IOERR).
+// Reading the input or writing the output failed: a batch's, the dialogue's screen, or
+// the text of --help and --version (EX_IOERR).
 inline constexpr int ioErrorStatus = 74;
 
 }  // namespace rangestudy

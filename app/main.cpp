@@ -5,8 +5,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -14,8 +17,10 @@
 #include "app/command_line.h"
 #include "app/exit_status.h"
 #include "app/usage_text.h"
+#include "console/printer.h"
 #include "platform/posix_terminal.h"
 #include "platform/printer_destination.h"
+#include "platform/stack_limit.h"
 #include "platform/standard_descriptors.h"
 #include "platform/tone_output.h"
 #include "platform/tone_player.h"
@@ -41,7 +46,8 @@ std::unique_ptr<Beeper> makeBeeper(ToneOutput& output, int outputFd) {
 
 // Everything the run needs from the system, obtained before anything is shown.
 struct Platform {
-  std::unique_ptr<PrinterPort> printerPort = makePrinterPort(RANGESTUDY_PRINTER_DEVICE);
+  std::unique_ptr<PrinterPort> printerPort =
+      makePrinterPort(choosePrinter(std::getenv(printerVariable), RANGESTUDY_PRINTER_DEVICE));
   TerminalToneOutput toneOutput{STDOUT_FILENO};
   std::unique_ptr<Beeper> beeper = makeBeeper(toneOutput, STDOUT_FILENO);
   PosixTerminal terminal{STDIN_FILENO, STDOUT_FILENO};
@@ -65,8 +71,34 @@ int refuseForLackOfMemory() {
   return startupRefusalStatus;
 }
 
+// The batch's refusal of a stack limit below its need, on standard error.
+int refuseSmallStack() {
+  writeAll(STDERR_FILENO, "rangestudy: the stack limit (ulimit -s) is below the " +
+                              std::to_string(neededStackBytes / 1024) + " KiB a run needs\n");
+  return startupRefusalStatus;
+}
+
+// The screen could not be written: the run ended there, and a script must not take it for
+// a good one.
+int reportScreenFailure(int error) {
+  writeAll(STDERR_FILENO,
+           std::string("rangestudy: cannot write the screen: ") + std::strerror(error) + "\n");
+  return ioErrorStatus;
+}
+
+// After a printer error has ended the run and the terminal is given back: why, in one
+// line on standard error.
+void explainPrinterError(int status, const PrinterPort& port) {
+  if (status != printerOutOfPaper && status != printerDeviceFault && status != printerTimeOut)
+    return;
+  const std::string reason = port.faultReason();
+  if (!reason.empty()) writeAll(STDERR_FILENO, "rangestudy: " + reason + "\n");
+}
+
 // The study dialogue on the terminal; its exit status is the run's.
 int runDialogue() {
+  // A stack limit below the run's need would end it by a stack overflow part of the way.
+  if (!stackLimitAllows()) return refuseForLackOfMemory();
   std::unique_ptr<Platform> platform;
   try {
     // A printer file at the size limit (ulimit -f) refuses the write instead.
@@ -78,7 +110,13 @@ int runDialogue() {
     return refuseForLackOfMemory();
   }
   try {
-    return runRangeStudy(platform->terminal, *platform->beeper, *platform->printerPort);
+    const int status = runRangeStudy(platform->terminal, *platform->beeper, *platform->printerPort);
+    if (const int error = platform->terminal.outputError(); error != 0) {
+      platform.reset();  // the terminal given back as far as it can be, then the line
+      return reportScreenFailure(error);
+    }
+    explainPrinterError(status, *platform->printerPort);
+    return status;
   } catch (...) {
     platform.reset();  // whatever went wrong, the terminal is given back first
     throw;
@@ -101,7 +139,9 @@ int main(int argc, char** argv) {
     case ProgramMode::version:
       return showText(versionText());
     case ProgramMode::batch:
-      return runBatchCommand({commandLine.batchFile, commandLine.batchFormat, outputWasClosed});
+      if (!stackLimitAllows()) return refuseSmallStack();
+      return runBatchCommand(
+          {commandLine.batchFile, commandLine.batchFormat, outputWasClosed, commandLine.mapFile});
     case ProgramMode::usageError:
       return refuseArguments(commandLine.refusal);
   }

@@ -1,6 +1,6 @@
 #include "app/usage_text.h"
 
-#include "app/printable_text.h"
+#include "console/printable_text.h"
 
 #ifndef RANGESTUDY_VERSION
 #error "RANGESTUDY_VERSION is set by the build from the project's version"
@@ -17,6 +17,7 @@ constexpr std::string_view seeHelp = "; see 'rangestudy --help'\n";
 constexpr std::string_view usageBeforeDestination =
     "Usage: rangestudy\n"
     "       rangestudy --batch [FILE] [--delimiter CHAR] [--decimal-comma]\n"
+    "                          [--map MAP]\n"
     "       rangestudy --help | --version\n"
     "\n"
     "Predicts the radio range of a land-mobile radio link for 90% probability of\n"
@@ -29,6 +30,8 @@ constexpr std::string_view usageBeforeDestination =
     "The hard copy goes to ";
 constexpr std::string_view usageAfterDestination =
     ".\n"
+    "RANGESTUDY_PRINTER chooses another for a run: cups (the default printer),\n"
+    "cups:NAME (the print queue NAME) or the absolute path of a device or file.\n"
     "\n"
     "Options, in any order (-- ends them):\n"
     "  --batch [FILE], --batch=FILE\n"
@@ -44,7 +47,12 @@ constexpr std::string_view usageAfterDestination =
     "             (100, .35, -2.5, 1E3, &H1F); 1,000 or 12 dB is refused by name.\n"
     "             The results: tx_power_dbw, sensitivity_dbw,\n"
     "             effective_tx_height_ft, log_range_miles, range_miles, error,\n"
-    "             error_place, input_error.\n"
+    "             error_place, input_error, warnings (where the model does not\n"
+    "             hold). Optional columns: target_range_miles adds margin_db and\n"
+    "             the power, tower height and sensitivity that reach it;\n"
+    "             mobile_tx_power_watts with base_sinad_sensitivity_uv adds the\n"
+    "             talk-in range, the limiting direction and the imbalance;\n"
+    "             site_latitude with site_longitude (WGS 84) places it on the map.\n"
     "  --delimiter CHAR\n"
     "             the cells of the batch are separated by CHAR: , (the default),\n"
     "             ;, |, : or tab\n"
@@ -52,18 +60,21 @@ constexpr std::string_view usageAfterDestination =
     "             the batch's numbers are written with a decimal comma (0,35), as\n"
     "             spreadsheets write them in most of Europe; implies --delimiter ;\n"
     "             unless another is given. The output is written the same way.\n"
+    "  --map MAP  write the range circles of the studies with a site to MAP, as\n"
+    "             KML when its name ends in .kml, as GeoJSON for .geojson\n"
     "  -h, --help     show this text and exit\n"
     "  -V, --version  show the version and the licence and exit\n"
     "\n"
     "Examples:\n"
     "  rangestudy --batch studies.csv > ranges.csv\n"
     "  rangestudy --batch --decimal-comma studies-semicolon.csv > ranges.csv\n"
+    "  rangestudy --batch sites.csv --map sites.kml > plan.csv\n"
     "\n"
     "Exit status: 0 when the dialogue ends normally, the error number (5, 6, 24, 27,\n"
     "57) when an error ends it, 71 when the memory it needs cannot be had at start,\n"
     "64 for an argument it does not take. With --batch: 0 when every row computed,\n"
-    "65 when a row failed or the header is wrong, 66 when FILE cannot be opened, 74\n"
-    "when reading or writing fails.\n"
+    "65 when a row failed or the header is wrong, 66 when FILE cannot be opened, 73\n"
+    "when MAP cannot be created, 74 when reading or writing fails.\n"
     "\n"
     "More in the manual: man rangestudy\n";
 
@@ -96,6 +107,11 @@ std::string missingValueText(std::string_view option) {
 std::string badDelimiterText(std::string_view value) {
   return std::string(programName) + ": --delimiter takes , ; | : or tab, not '" +
          printableText(value) + "'" + std::string(seeHelp);
+}
+
+std::string badMapFileText(std::string_view file) {
+  return std::string(programName) + ": --map FILE ends in .kml or .geojson, not '" +
+         printableText(file) + "'" + std::string(seeHelp);
 }
 
 std::string conflictingOptionsText(std::string_view first, std::string_view second) {

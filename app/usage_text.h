@@ -28,6 +28,11 @@ std::string missingValueText(std::string_view option);
 //   "x" -> "rangestudy: --delimiter takes , ; | : or tab, not 'x'; see 'rangestudy --help'\n"
 std::string badDelimiterText(std::string_view value);
 
+// The same for a --map file whose name asks for no format the map is written in:
+//   "m.txt" -> "rangestudy: --map FILE ends in .kml or .geojson, not 'm.txt'; see
+//              'rangestudy --help'\n"
+std::string badMapFileText(std::string_view file);
+
 // The same for two options that cannot go together.
 std::string conflictingOptionsText(std::string_view first, std::string_view second);
 

@@ -1,14 +1,22 @@
 // Hard copy through CUPS: how long the program keeps the user waiting, on a pseudo-
 // terminal, from the "y" of the hard-copy question to the next question, printing the
-// typical report to a healthy queue of a private scheduler (the tests' cupsd, whose
-// backend writes each job to a file). One session, the report printed again after each
-// rerun that changes nothing.
+// typical report to queues of a private scheduler (the tests' cupsd, whose backend writes
+// each job to a file), with `lp` handing the same report to the same kind of queue
+// beside it:
+// - a fast printer: one session, the report printed again after each rerun that changes
+//   nothing, to a queue whose backend takes the job at once;
+// - a slow printer: a printer that takes twenty seconds a job, idle each time (a queue
+//   of its own for each copy, chosen with RANGESTUDY_PRINTER).
 //
 //   rangestudy_bench_cups_hard_copy [COPIES]     (20 unless given)
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,7 +32,96 @@ using namespace testing;
 using Clock = std::chrono::steady_clock;
 
 const std::string program = RANGESTUDY_BENCH_CUPS_PROGRAM;
-constexpr const char* queue = "lineprinter";
+constexpr const char* fastQueue = "lineprinter";
+constexpr int slowSeconds = 20;
+
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Figures {
+  std::vector<double> milliseconds;
+  [[nodiscard]] double median() {
+    std::sort(milliseconds.begin(), milliseconds.end());
+    return milliseconds.empty() ? 0 : milliseconds[milliseconds.size() / 2];
+  }
+  [[nodiscard]] double max() const {
+    return milliseconds.empty() ? 0 : *std::max_element(milliseconds.begin(), milliseconds.end());
+  }
+};
+
+// The time `lp -d QUEUE FILE` takes to hand the report over, start to end.
+double lpMilliseconds(const PrivateCupsd& cupsd, const std::string& queue,
+                      const std::string& file) {
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const std::string server = cupsd.serverEnvironment();
+    const char* envp[] = {server.c_str(), "PATH=/usr/bin:/bin", nullptr};
+    const char* argv[] = {"lp", "-s", "-d", queue.c_str(), file.c_str(), nullptr};
+    execve("/usr/bin/lp", const_cast<char* const*>(argv), const_cast<char* const*>(envp));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? millisecondsSince(start) : -1;
+}
+
+// One session printing the report `copies` times to the fast queue.
+bool fastPrinter(PrivateCupsd& cupsd, int copies, Figures& figures) {
+  if (!cupsd.setUpQueue(fastQueue)) return false;
+  PtySession session(program, {24, 80, InputSource::terminal, {cupsd.serverEnvironment()}});
+  if (!enterStudy(session, "2", "n", "", typicalAnswers) ||
+      !showsPrompt(session, 7, hardCopyPrompt))
+    return false;
+  for (int copy = 0; copy < copies; ++copy) {
+    const Clock::time_point asked = Clock::now();
+    answer(session, "y");
+    if (!showsPrompt(session, 0, rerunPrompt)) return false;
+    figures.milliseconds.push_back(millisecondsSince(asked));
+    answer(session, "y");
+    if (!showsPrompt(session, 16, choicePrompt)) return false;
+    answer(session, "14");  // changes nothing
+    if (!showsPrompt(session, 4, hardCopyPrompt)) return false;
+  }
+  answer(session, "n");
+  answer(session, "n");
+  session.waitExit();
+  return cupsd.waitForJobs(fastQueue, static_cast<std::size_t>(copies)).size() ==
+         static_cast<std::size_t>(copies);
+}
+
+// One session printing the report once to an idle slow printer of its own.
+bool slowPrinter(PrivateCupsd& cupsd, const std::string& queue, Figures& figures) {
+  if (!cupsd.setUpQueue(queue, {"", 0, slowSeconds})) return false;
+  PtySession session(program, {24,
+                               80,
+                               InputSource::terminal,
+                               {cupsd.serverEnvironment(), "RANGESTUDY_PRINTER=cups:" + queue}});
+  if (!enterStudy(session, "2", "n", "", typicalAnswers) ||
+      !showsPrompt(session, 7, hardCopyPrompt))
+    return false;
+  const Clock::time_point asked = Clock::now();
+  answer(session, "y");
+  if (!showsPrompt(session, 0, rerunPrompt)) return false;
+  figures.milliseconds.push_back(millisecondsSince(asked));
+  answer(session, "n");
+  return session.waitExit() == ProcessEnd::exitedWith(0);
+}
+
+bool lpBeside(PrivateCupsd& cupsd, const std::string& queue, const std::string& file,
+              const BackendFault& backend, Figures& figures) {
+  if (!cupsd.setUpQueue(queue, backend)) return false;
+  const double ms = lpMilliseconds(cupsd, queue, file);
+  if (ms < 0) return false;
+  figures.milliseconds.push_back(ms);
+  return true;
+}
+
+void show(const char* what, Figures& ours, Figures& lp) {
+  std::printf("%-46s median %7.1f ms (max %7.1f), lp %6.1f ms (max %6.1f)\n", what, ours.median(),
+              ours.max(), lp.median(), lp.max());
+}
 
 int fail(const char* what) {
   std::fprintf(stderr, "cups hard copy: %s\n", what);
@@ -33,32 +130,20 @@ int fail(const char* what) {
 
 int run(int copies) {
   PrivateCupsd& cupsd = sharedCupsd();
-  if (!cupsd.setUpQueue(queue)) return fail("the scheduler refused the queue");
-  PtySession session(program, {24, 80, InputSource::terminal, {cupsd.serverEnvironment()}});
-  if (!enterStudy(session, "2", "n", "", typicalAnswers) ||
-      !showsPrompt(session, 7, hardCopyPrompt))
-    return fail("the study did not reach the hard-copy question");
-  std::vector<double> milliseconds;
+  const std::string report = cupsd.directory() + "/typical-report.txt";
+  std::ofstream(report, std::ios::binary) << typicalReport;
+  Figures fast, slow, lpFast, lpSlow;
+  if (!fastPrinter(cupsd, copies, fast)) return fail("the fast printer's session failed");
   for (int copy = 0; copy < copies; ++copy) {
-    const Clock::time_point asked = Clock::now();
-    answer(session, "y");
-    if (!showsPrompt(session, 0, rerunPrompt)) return fail("no question after the hard copy");
-    milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - asked).count());
-    answer(session, "y");
-    if (!showsPrompt(session, 16, choicePrompt)) return fail("no change menu");
-    answer(session, "14");  // changes nothing
-    if (!showsPrompt(session, 4, hardCopyPrompt)) return fail("no hard-copy question");
+    const std::string n = std::to_string(copy);
+    if (!slowPrinter(cupsd, "slow-" + n, slow)) return fail("a slow printer's session failed");
+    if (!lpBeside(cupsd, "lp-fast-" + n, report, {}, lpFast) ||
+        !lpBeside(cupsd, "lp-slow-" + n, report, {"", 0, slowSeconds}, lpSlow))
+      return fail("lp failed");
   }
-  answer(session, "n");
-  answer(session, "n");
-  session.waitExit();
-  const std::size_t jobs = cupsd.waitForJobs(queue, static_cast<std::size_t>(copies)).size();
-  std::sort(milliseconds.begin(), milliseconds.end());
-  std::printf(
-      "hard copy through CUPS (healthy queue, %zu jobs caught): %d copies, "
-      "min %.1f ms, median %.1f ms, max %.1f ms\n",
-      jobs, copies, milliseconds.front(), milliseconds[milliseconds.size() / 2],
-      milliseconds.back());
+  std::printf("from y to the next question, %d copies each:\n", copies);
+  show("fast printer (takes the job at once)", fast, lpFast);
+  show("slow printer (20 s a job, idle each time)", slow, lpSlow);
   return 0;
 }
 

@@ -68,7 +68,9 @@ the receiver's EIA SINAD sensitivity, the antenna heights, the operating
 frequency and the site and terrain elevations; it shows the range, prints a
 report on the system's printer through CUPS, and lets any parameter be changed
 and the range be computed again. With --batch it computes many studies at once,
-from a CSV file to a CSV of their ranges.")
+from a CSV file to a CSV of their ranges, with what each needs to reach a
+target distance, its talk-in range, warnings where the model does not hold,
+and a map of the range circles as KML or GeoJSON.")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_GENERATOR "DEB")

@@ -12,26 +12,34 @@ enum class Condition { paperOut, deviceFault, notReady };
 struct ReasonCondition {
   std::string_view keyword;
   Condition condition;
+  std::string_view words;  // what it says of the printer
 };
 
-constexpr std::array<ReasonCondition, 13> reasonConditions{{
-    {"media-empty", Condition::paperOut},
-    {"media-needed", Condition::paperOut},
-    {"media-jam", Condition::deviceFault},
-    {"cover-open", Condition::deviceFault},
-    {"door-open", Condition::deviceFault},
-    {"interlock-open", Condition::deviceFault},
-    {"marker-supply-empty", Condition::deviceFault},
-    {"toner-empty", Condition::deviceFault},
-    {"other", Condition::deviceFault},
-    {"offline", Condition::notReady},
-    {"timed-out", Condition::notReady},
-    {"paused", Condition::notReady},
-    {"shutdown", Condition::notReady},
-}};
+constexpr std::array reasonConditions{
+    ReasonCondition{"media-empty", Condition::paperOut, "is out of paper"},
+    ReasonCondition{"media-needed", Condition::paperOut, "needs paper"},
+    ReasonCondition{"media-jam", Condition::deviceFault, "has a paper jam"},
+    ReasonCondition{"cover-open", Condition::deviceFault, "has a cover open"},
+    ReasonCondition{"door-open", Condition::deviceFault, "has a door open"},
+    ReasonCondition{"interlock-open", Condition::deviceFault, "has an interlock open"},
+    ReasonCondition{"marker-supply-empty", Condition::deviceFault, "has an empty ink or toner"},
+    ReasonCondition{"toner-empty", Condition::deviceFault, "is out of toner"},
+    ReasonCondition{"other", Condition::deviceFault, "reports an error"},
+    ReasonCondition{"offline", Condition::notReady, "is off-line"},
+    ReasonCondition{"timed-out", Condition::notReady, "does not answer"},
+    ReasonCondition{"paused", Condition::notReady, "is paused"},
+    ReasonCondition{"shutdown", Condition::notReady, "is shut down"},
+};
 
-bool endsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+// The entry of a reason that reports a condition; nullptr for a warning or another one.
+const ReasonCondition* findReason(std::string_view reason) {
+  if (reason.ends_with("-warning")) return nullptr;
+  for (std::string_view suffix : {"-error", "-report"}) {
+    if (reason.ends_with(suffix)) reason.remove_suffix(suffix.size());
+  }
+  const auto* entry = std::find_if(reasonConditions.begin(), reasonConditions.end(),
+                                   [&](const ReasonCondition& e) { return e.keyword == reason; });
+  return entry != reasonConditions.end() ? entry : nullptr;
 }
 
 void addCondition(PrinterStatus& status, Condition condition) {
@@ -43,7 +51,7 @@ void addCondition(PrinterStatus& status, Condition condition) {
       status.deviceFault = true;
       break;
     case Condition::notReady:
-      status.timedOut = true;
+      status.notReady = true;
       break;
   }
 }
@@ -51,41 +59,85 @@ void addCondition(PrinterStatus& status, Condition condition) {
 void addStatus(PrinterStatus& status, const PrinterStatus& more) {
   status.paperOut = status.paperOut || more.paperOut;
   status.deviceFault = status.deviceFault || more.deviceFault;
-  status.timedOut = status.timedOut || more.timedOut;
+  status.notReady = status.notReady || more.notReady;
+}
+
+// The condition whose error number counts when several are reported at once.
+Condition decidingCondition(const PrinterStatus& status) {
+  if (status.paperOut) return Condition::paperOut;
+  if (status.deviceFault) return Condition::deviceFault;
+  return Condition::notReady;
+}
+
+std::string printerSentence(std::string_view printer, std::string_view words) {
+  std::string sentence = "printer '";
+  sentence.append(printer).append("' ").append(words);
+  return sentence;
+}
+
+// What the destination's own state says when no reason of the deciding kind does.
+std::string stateWords(const DestinationState& destination, std::string_view printer) {
+  std::string words;
+  if (destination.printerState == IppPrinterState::stopped) {
+    words.append("is stopped: 'cupsenable ").append(printer).append("' starts it");
+  } else {
+    words.append("refuses jobs: 'cupsaccept ").append(printer).append("' lets them in");
+  }
+  return words;
 }
 
 }  // namespace
 
 PrinterStatus reasonStatus(std::string_view reason) {
   PrinterStatus status;
-  if (endsWith(reason, "-warning")) return status;
-  for (std::string_view suffix : {"-error", "-report"}) {
-    if (endsWith(reason, suffix)) reason.remove_suffix(suffix.size());
-  }
-  for (const ReasonCondition& entry : reasonConditions) {
-    if (entry.keyword == reason) addCondition(status, entry.condition);
-  }
+  if (const ReasonCondition* entry = findReason(reason)) addCondition(status, entry->condition);
   return status;
 }
 
 PrinterStatus destinationStatus(const DestinationState& destination) {
   PrinterStatus status;
   for (const std::string& reason : destination.reasons) addStatus(status, reasonStatus(reason));
-  if (destination.printerState == ippPrinterStopped || !destination.acceptingJobs)
-    status.timedOut = true;
+  if (destination.printerState == IppPrinterState::stopped || !destination.acceptingJobs)
+    status.notReady = true;
   return status;
 }
 
-JobVerdict judgeHandedOverJob(const DestinationState& destination, const JobState& job) {
-  JobVerdict verdict{destinationStatus(destination), false};
-  if (job.state == ippJobCanceled || job.state == ippJobAborted) verdict.status.deviceFault = true;
-  if (std::find(job.reasons.begin(), job.reasons.end(), "resources-are-not-ready") !=
-      job.reasons.end())
-    verdict.status.timedOut = true;
+PrinterFault destinationFault(const DestinationState& destination, std::string_view printer) {
+  PrinterFault fault{destinationStatus(destination), {}};
+  if (fault.status.ok()) return fault;
+  const Condition deciding = decidingCondition(fault.status);
+  for (const std::string& reason : destination.reasons) {
+    const ReasonCondition* entry = findReason(reason);
+    // A stopped queue says "paused" of itself: its state says it better.
+    if (entry != nullptr && entry->condition == deciding && entry->keyword != "paused") {
+      fault.reason = printerSentence(printer, entry->words);
+      return fault;
+    }
+  }
+  fault.reason = printerSentence(printer, stateWords(destination, printer));
+  return fault;
+}
+
+JobVerdict judgeHandedOverJob(const DestinationState& destination, const JobState& job,
+                              std::string_view printer) {
+  JobVerdict verdict{destinationFault(destination, printer), false};
+  PrinterFault& fault = verdict.fault;
+  const bool retryLater = std::find(job.reasons.begin(), job.reasons.end(),
+                                    "resources-are-not-ready") != job.reasons.end();
+  if (fault.status.ok() && retryLater)
+    fault.reason = printerSentence(printer, "is not ready: the job waits for it");
+  if (job.state == IppJobState::canceled || job.state == IppJobState::aborted) {
+    if (!fault.status.paperOut && !fault.status.deviceFault)
+      fault.reason = "the printing system " +
+                     std::string(job.state == IppJobState::canceled ? "cancelled" : "aborted") +
+                     " the job on printer '" + std::string(printer) + "'";
+    fault.status.deviceFault = true;
+  }
+  if (retryLater) fault.status.notReady = true;
   const bool queuedBehindAnother =
-      job.state == ippJobPending && destination.printerState == ippPrinterProcessing;
-  verdict.settled = !verdict.status.ok() || job.state == ippJobCompleted ||
-                    job.state == ippJobHeld || queuedBehindAnother;
+      job.state == IppJobState::pending && destination.printerState == IppPrinterState::processing;
+  verdict.settled = !fault.status.ok() || job.state == IppJobState::completed ||
+                    job.state == IppJobState::held || queuedBehindAnother;
   return verdict;
 }
 

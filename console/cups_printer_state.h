@@ -1,6 +1,7 @@
 // What the printing system's state of a destination and of a print job means for the
-// report: the three printer conditions read from the scheduler's IPP attributes. Pure
-// rules, no connection; the CUPS printer port asks the scheduler and applies them.
+// report: the three printer conditions read from the scheduler's IPP attributes, and the
+// words that tell the user which one it was. Pure rules, no connection; the CUPS printer
+// port asks the scheduler and applies them.
 #pragma once
 
 #include <string>
@@ -11,25 +12,33 @@
 
 namespace rangestudy {
 
-// IPP printer-state values.
-inline constexpr int ippPrinterIdle = 3;
-inline constexpr int ippPrinterProcessing = 4;
-inline constexpr int ippPrinterStopped = 5;
+// printer-state, RFC 8011 section 5.4.11 (the values of ipp_pstate_t in <cups/ipp.h>;
+// the port checks that they agree).
+enum class IppPrinterState : int { idle = 3, processing = 4, stopped = 5 };
 
-// IPP job-state values.
-inline constexpr int ippJobPending = 3;
-inline constexpr int ippJobHeld = 4;
-inline constexpr int ippJobProcessing = 5;
-inline constexpr int ippJobStopped = 6;
-inline constexpr int ippJobCanceled = 7;
-inline constexpr int ippJobAborted = 8;
-inline constexpr int ippJobCompleted = 9;
+// job-state, RFC 8011 section 5.3.7 (the values of ipp_jstate_t in <cups/ipp.h>).
+enum class IppJobState : int {
+  pending = 3,
+  held = 4,
+  processing = 5,
+  stopped = 6,
+  canceled = 7,
+  aborted = 8,
+  completed = 9,
+};
 
 // A destination as the scheduler describes it.
 struct DestinationState {
-  int printerState = ippPrinterIdle;  // printer-state
-  bool acceptingJobs = true;          // printer-is-accepting-jobs
-  std::vector<std::string> reasons;   // printer-state-reasons keywords
+  IppPrinterState printerState = IppPrinterState::idle;  // printer-state
+  bool acceptingJobs = true;                             // printer-is-accepting-jobs
+  std::vector<std::string> reasons;                      // printer-state-reasons keywords
+};
+
+// A printer condition with the sentence that tells the user about it, empty when there
+// is none.
+struct PrinterFault {
+  PrinterStatus status;
+  std::string reason;
 };
 
 // The condition one printer-state-reasons keyword reports, by its keyword without the
@@ -37,7 +46,7 @@ struct DestinationState {
 //   media-empty, media-needed                               out of paper
 //   media-jam, cover-open, door-open, interlock-open,
 //   marker-supply-empty, toner-empty, other                  device fault
-//   offline, timed-out, paused, shutdown                     not ready (time-out)
+//   offline, timed-out, paused, shutdown                     not ready
 // "media-empty-error" -> out of paper; "media-empty-warning" -> nothing;
 // "offline-report" -> not ready; "none", "media-low-report" -> nothing.
 PrinterStatus reasonStatus(std::string_view reason);
@@ -46,15 +55,24 @@ PrinterStatus reasonStatus(std::string_view reason);
 // not accept jobs.
 PrinterStatus destinationStatus(const DestinationState& destination);
 
+// The destination's condition, and a sentence on the one whose error number counts
+// (out of paper before a device fault before not ready), naming the printer as shown:
+//   {stopped, {"media-empty-error", "paused"}}, "office" ->
+//       "printer 'office' is out of paper"
+//   {stopped, {"paused"}}, "office" ->
+//       "printer 'office' is stopped: 'cupsenable office' starts it"
+//   not accepting jobs -> "printer 'office' refuses jobs: 'cupsaccept office' lets them in"
+PrinterFault destinationFault(const DestinationState& destination, std::string_view printer);
+
 // A job as the scheduler describes it.
 struct JobState {
-  int state = ippJobPending;         // job-state
-  std::vector<std::string> reasons;  // job-state-reasons keywords
+  IppJobState state = IppJobState::pending;  // job-state
+  std::vector<std::string> reasons;          // job-state-reasons keywords
 };
 
 // How a job that was handed over stands.
 struct JobVerdict {
-  PrinterStatus status;  // the conditions found
+  PrinterFault fault;    // the conditions found, and the sentence on them
   bool settled = false;  // nothing more to wait for: the spooler has the job, or it failed
 };
 
@@ -65,6 +83,7 @@ struct JobVerdict {
 // it (a job in a stopped queue is not ready). A completed or held job, or one pending
 // behind another job that the printer is processing, is settled as printed. Otherwise
 // (pending on an idle printer, or processing) it is not settled yet.
-JobVerdict judgeHandedOverJob(const DestinationState& destination, const JobState& job);
+JobVerdict judgeHandedOverJob(const DestinationState& destination, const JobState& job,
+                              std::string_view printer);
 
 }  // namespace rangestudy

@@ -82,6 +82,11 @@ std::optional<Key> KeyDecoder::takeKey() {
   return key;
 }
 
+// CR, and a line feed where it is Enter (a pipe's, or one the line discipline made).
+bool KeyDecoder::isEnterByte(unsigned char byte) const {
+  return byte == carriageReturn || (byte == lineFeed && (lineFeedIsEnter_ || byteTranslated_));
+}
+
 // Outside a sequence: characters, the editing keys, the start of a sequence.
 void KeyDecoder::feedGround(unsigned char byte) {
   const bool afterCarriageReturn = lastWasCarriageReturn_;
@@ -92,7 +97,7 @@ void KeyDecoder::feedGround(unsigned char byte) {
     emit(KeyKind::backspace);
   } else if (byte == carriageReturn) {
     emit(KeyKind::enter);
-  } else if (byte == lineFeed && (lineFeedIsEnter_ || byteTranslated_) && !afterCarriageReturn) {
+  } else if (byte == lineFeed && isEnterByte(byte) && !afterCarriageReturn) {
     emit(KeyKind::enter);
   } else if (byte == escapeByte) {
     state_ = State::escape;
@@ -158,11 +163,18 @@ void KeyDecoder::startString() {
 }
 
 // Inside a terminal string, up to its end. UTF-8 characters in it are followed, so that
-// a continuation byte 0x9C is not taken for ST.
+// a continuation byte 0x9C is not taken for ST. No terminal report holds a CR: one in
+// an unfinished string shows that the introducer was an Alt key typed by mistake, and the
+// Enter ends the string and counts, so that the answer is not lost.
 void KeyDecoder::feedString(unsigned char byte) {
   const bool continues = bytesAwaited_ > 0 && isContinuation(byte);
   if (!continues) {
     bytesAwaited_ = 0;
+    if (isEnterByte(byte)) {
+      state_ = State::ground;
+      feedGround(byte);
+      return;
+    }
     if (byte == bell || byte == stringTerminator) {
       state_ = State::ground;
       return;

@@ -17,7 +17,10 @@
 //   ESC P, _, ^, X ..    (ESC _ or 0x9F), PM (ESC ^ or 0x9E), SOS (ESC X or 0x98), ended
 //   0x9D, 0x90, ..       by BEL, ST (ESC \ or 0x9C) or an ESC that starts a new sequence;
 //                        at most `longestTerminalString` bytes long, after which the bytes
-//                        count as typed again; ignored
+//                        count as typed again; ignored. A terminal string never holds a
+//                        CR: an Enter (CR, or a line feed that is Enter) ends an
+//                        unfinished one and counts, so an Alt-], Alt-P, Alt-_, Alt-^ or
+//                        Alt-X typed by mistake never swallows the Enter after it
 //   0xC0-0xF7 0x80-0xBF* a UTF-8 character, its lead byte and the continuation bytes it
 //                        announces; ignored as one key (also after ESC, as an Alt key)
 //   ESC x                x printable or DEL (an Alt key); ignored
@@ -67,6 +70,7 @@ class KeyDecoder {
  private:
   enum class State { ground, escape, csi, ss3, mouse, string, stringEscape, character };
 
+  [[nodiscard]] bool isEnterByte(unsigned char byte) const;
   void feedGround(unsigned char byte);
   void feedEscape(unsigned char byte);
   void feedSequence(unsigned char byte);

@@ -7,7 +7,7 @@ namespace rangestudy {
 int printerErrorNumber(const PrinterStatus& status) {
   if (status.paperOut) return printerOutOfPaper;
   if (status.deviceFault) return printerDeviceFault;
-  if (status.timedOut) return printerTimeOut;
+  if (status.notReady) return printerTimeOut;
   return 0;
 }
 

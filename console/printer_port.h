@@ -1,6 +1,7 @@
 // The byte stream to the printer, with the state it reports after each byte.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace rangestudy {
@@ -8,9 +9,11 @@ namespace rangestudy {
 struct PrinterStatus {
   bool paperOut = false;
   bool deviceFault = false;
-  bool timedOut = false;  // the byte was not taken in time, or the device is not there
+  // The byte was not taken in time, the device or destination is not there, or it is
+  // stopped, off-line or refuses work.
+  bool notReady = false;
 
-  [[nodiscard]] bool ok() const { return !paperOut && !deviceFault && !timedOut; }
+  [[nodiscard]] bool ok() const { return !paperOut && !deviceFault && !notReady; }
 };
 
 // A report is framed: `beginReport` before its first byte, `endReport` after its last
@@ -27,6 +30,11 @@ class PrinterPort {
   // The report's last line is sent: hands the report over and reports the printer's
   // state once it is handed over.
   virtual PrinterStatus endReport() { return {}; }
+  // Why the last failed status failed, in words for the user ("printer 'office' is out
+  // of paper"), every byte from outside made printable; empty while nothing failed.
+  // Kept by the port until it fails again, so that the program can say it once the
+  // terminal is given back.
+  [[nodiscard]] virtual std::string faultReason() const { return {}; }
 };
 
 }  // namespace rangestudy

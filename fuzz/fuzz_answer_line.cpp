@@ -140,6 +140,8 @@ class ReferenceScan {
       if (!continues) {
         awaited = 0;
         if (byte == 0x07 || byte == 0x9c) return i + 1;
+        // An Enter ends an unfinished string and is taken afresh: no report holds one.
+        if (byte == 0x0d || (byte == 0x0a && lineFeedIsEnter_)) return i;
         if (byte == escapeByte) {
           if (isDelay(i + 1) || at(i + 1) == '\\') return i + 2;
           return i;  // the ESC starts a sequence of its own

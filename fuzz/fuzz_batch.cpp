@@ -1,12 +1,14 @@
 // Fuzz target of the whole batch front end: any bytes as the input, the first choosing
-// the format (delimiter and decimal mark, as --delimiter and --decimal-comma do) and
+// the format (delimiter and decimal mark, as --delimiter and --decimal-comma do),
 // whether the header of the study columns is put before the rest, so that most runs
-// reach the studies. It must not crash, its status is 0 or 65, and its output reads back
-// as sound CSV in which every row has as many cells as the output's header.
+// reach the studies, whether it has the planning columns too, and the map's format. It
+// must not crash, its status is 0 or 65, its output reads back as sound CSV in which
+// every row has as many cells as the output's header, and a GeoJSON map is sound JSON.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -21,12 +23,19 @@ using rangestudy::BatchFormat;
 
 constexpr std::array<BatchFormat, 4> formats{{{',', '.'}, {';', ','}, {'\t', '.'}, {'|', ','}}};
 
-// The study columns separated by the delimiter, with a column of the user's own.
-std::string studyHeader(char delimiter) {
+// The study columns separated by the delimiter, with a column of the user's own, and
+// the planning columns when asked for.
+std::string studyHeader(char delimiter, bool planning) {
   std::string header =
       "band,name,tx_power_watts,tx_antenna_gain_db,rx_antenna_gain_db,tx_line_loss_db,"
       "rx_line_loss_db,noise_degradation_db,sinad_sensitivity_uv,tx_antenna_height_ft,"
-      "rx_antenna_height_ft,frequency_mhz,tx_site_elevation_ft,terrain_elevation_ft,site_id\n";
+      "rx_antenna_height_ft,frequency_mhz,tx_site_elevation_ft,terrain_elevation_ft,site_id";
+  if (planning) {
+    header +=
+        ",target_range_miles,mobile_tx_power_watts,base_sinad_sensitivity_uv,site_latitude,"
+        "site_longitude";
+  }
+  header += '\n';
   for (char& c : header) c = c == ',' ? delimiter : c;
   return header;
 }
@@ -54,15 +63,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const BatchFormat format = formats[data[0] % formats.size()];
   std::string text;
-  if ((data[0] & 0x10) == 0) text = studyHeader(format.delimiter);
+  if ((data[0] & 0x10) == 0) text = studyHeader(format.delimiter, (data[0] & 0x20) != 0);
   text.append(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::istringstream input(text);
   std::ostringstream output;
   std::ostringstream errors;
-  const int status = rangestudy::runBatch(input, output, errors, {format, nullptr});
+  std::ostringstream map;
+  rangestudy::BatchOptions options{format, nullptr};
+  options.map = &map;
+  const bool geoJson = (data[0] & 0x40) != 0;
+  options.mapFormat = geoJson ? rangestudy::MapFormat::geoJson : rangestudy::MapFormat::kml;
+  const int status = rangestudy::runBatch(input, output, errors, options);
+  if (geoJson) require(nlohmann::json::accept(map.str()));
   require(status == rangestudy::succeededStatus || status == rangestudy::dataErrorStatus);
-  // Success has nothing to say on standard error; whatever is written ends its line.
-  require(status != rangestudy::succeededStatus || errors.str().empty());
+  // Success says nothing on standard error but circles left off the map; whatever is
+  // written ends its line.
+  require(status != rangestudy::succeededStatus || errors.str().empty() ||
+          errors.str().find("left out of the map") != std::string::npos);
   require(output.str().empty() || output.str().back() == '\n');
   require(errors.str().empty() || errors.str().back() == '\n');
   requireAlignedOutput(output.str(), format.delimiter);

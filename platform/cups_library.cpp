@@ -15,31 +15,9 @@ bool find(void* handle, const char* name, Function& function) {
 }
 
 bool findAll(void* handle, CupsLibrary& cups) {
-  return find(handle, "cupsServer", cups.server) && find(handle, "ippPort", cups.port) &&
-         find(handle, "cupsEncryption", cups.encryption) && find(handle, "cupsUser", cups.user) &&
-         find(handle, "httpConnect2", cups.connect) &&
-         find(handle, "httpSetTimeout", cups.setTimeout) && find(handle, "httpClose", cups.close) &&
-         find(handle, "cupsDoRequest", cups.doRequest) &&
-         find(handle, "ippNewRequest", cups.newRequest) &&
-         find(handle, "ippDelete", cups.deleteMessage) &&
-         find(handle, "ippAddString", cups.addString) &&
-         find(handle, "ippAddStrings", cups.addStrings) &&
-         find(handle, "ippAddInteger", cups.addInteger) &&
-         find(handle, "ippGetStatusCode", cups.statusCode) &&
-         find(handle, "ippFindAttribute", cups.findAttribute) &&
-         find(handle, "ippGetInteger", cups.getInteger) &&
-         find(handle, "ippGetBoolean", cups.getBoolean) &&
-         find(handle, "ippGetCount", cups.getCount) &&
-         find(handle, "ippGetString", cups.getString) &&
-         find(handle, "cupsGetNamedDest", cups.getNamedDest) &&
-         find(handle, "cupsGetOption", cups.getOption) &&
-         find(handle, "cupsFreeDests", cups.freeDests) &&
-         find(handle, "cupsCopyDestInfo", cups.copyDestInfo) &&
-         find(handle, "cupsFreeDestInfo", cups.freeDestInfo) &&
-         find(handle, "cupsCreateDestJob", cups.createDestJob) &&
-         find(handle, "cupsStartDestDocument", cups.startDestDocument) &&
-         find(handle, "cupsWriteRequestData", cups.writeRequestData) &&
-         find(handle, "cupsFinishDestDocument", cups.finishDestDocument);
+#define RANGESTUDY_CUPS_LOOKUP(name) find(handle, #name, cups.name)&&
+  return RANGESTUDY_CUPS_FUNCTIONS(RANGESTUDY_CUPS_LOOKUP) true;
+#undef RANGESTUDY_CUPS_LOOKUP
 }
 
 }  // namespace

@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <thread>
 #include <utility>
 
+#include "console/printable_text.h"
 #include "platform/sigpipe_guard.h"
 
 namespace rangestudy {
@@ -44,6 +46,8 @@ bool waitWritable(int fd, Clock::duration left) {
   return poll(&entry, 1, static_cast<int>(ms)) > 0;
 }
 
+std::string seconds(std::chrono::milliseconds time) { return std::to_string(time.count() / 1000); }
+
 }  // namespace
 
 PrinterStatus printerStatusFromPortByte(int statusByte) {
@@ -62,20 +66,47 @@ PosixPrinterPort::~PosixPrinterPort() {
 
 PrinterStatus PosixPrinterPort::sendByte(unsigned char byte) {
   PrinterStatus status;
-  if ((fd_ < 0 && !openDevice()) || (!locked_ && !lockBeforeDeadline())) {
-    status.timedOut = true;
-    return status;
-  }
+  status.notReady = true;
+  if (fd_ < 0 && !openDevice())
+    return failed(status, "cannot open " + shownPath() + ": " + std::strerror(lastError_));
+  if (!locked_ && !lockBeforeDeadline())
+    return failed(status, shownPath() + " is locked by another program for more than " +
+                              seconds(timeOut_) + " seconds");
   const WriteOutcome outcome = writeBeforeDeadline(byte);
   status = readStatus();
   if (outcome == WriteOutcome::paperRefused) status.paperOut = true;
-  if (outcome != WriteOutcome::written) status.timedOut = true;
+  if (outcome != WriteOutcome::written) status.notReady = true;
+  if (status.ok()) return status;
+  return failed(status, writeFailure(outcome, status));
+}
+
+PrinterStatus PosixPrinterPort::failed(PrinterStatus status, std::string reason) {
+  faultReason_ = std::move(reason);
   return status;
+}
+
+// The words for a byte that did not get through, for the condition whose error number
+// counts (out of paper before a device fault before not ready).
+std::string PosixPrinterPort::writeFailure(WriteOutcome outcome,
+                                           const PrinterStatus& status) const {
+  if (outcome == WriteOutcome::paperRefused)
+    return "cannot write to " + shownPath() + ": " + std::strerror(lastError_);
+  if (status.paperOut) return "printer " + shownPath() + " is out of paper";
+  if (status.deviceFault) return "printer " + shownPath() + " reports a fault";
+  if (outcome == WriteOutcome::timedOut)
+    return "printer " + shownPath() + " did not take a byte within " + seconds(timeOut_) +
+           " seconds";
+  if (outcome == WriteOutcome::failed)
+    return "cannot write to " + shownPath() + ": " + std::strerror(lastError_);
+  return "printer " + shownPath() + " does not answer: " + std::strerror(lastError_);
 }
 
 bool PosixPrinterPort::openDevice() {
   const int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    lastError_ = errno;
+    return false;
+  }
   struct stat info {};
   if (fstat(fd, &info) == 0) {
     // A file standing in for the printer: each run's report follows the earlier ones.
@@ -118,10 +149,11 @@ PosixPrinterPort::WriteOutcome PosixPrinterPort::writeBeforeDeadline(unsigned ch
     if (written == 1) return WriteOutcome::written;
     if (written < 0 && errno == EINTR) continue;
     // No room left: a full disk, or a file at the size limit (SIGXFSZ is ignored).
+    if (written < 0) lastError_ = errno;
     if (written < 0 && (errno == ENOSPC || errno == EFBIG)) return WriteOutcome::paperRefused;
     if (written < 0 && errno != EAGAIN) return WriteOutcome::failed;
     const Clock::duration left = deadline - Clock::now();
-    if (left <= Clock::duration::zero()) return WriteOutcome::failed;
+    if (left <= Clock::duration::zero()) return WriteOutcome::timedOut;
     if (pollSaidWritable) std::this_thread::sleep_for(std::min<Clock::duration>(left, retryPause));
     pollSaidWritable = waitWritable(fd_, deadline - Clock::now());
   }
@@ -136,7 +168,8 @@ PrinterStatus PosixPrinterPort::readStatus() {
   if (errno == ENOTTY || errno == EINVAL) {
     hasStatus_ = false;  // no status request on this kind of file
   } else {
-    status.timedOut = true;  // the device is there but does not answer
+    lastError_ = errno;
+    status.notReady = true;  // the device is there but does not answer
   }
   return status;
 }

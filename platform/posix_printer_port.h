@@ -11,6 +11,7 @@
 #include <chrono>
 #include <string>
 
+#include "console/printable_text.h"
 #include "console/printer_port.h"
 #include "platform/platform_layer.h"
 
@@ -43,14 +44,18 @@ class PosixPrinterPort : public PrinterPort {
 
   PrinterStatus sendByte(unsigned char byte) override;
   PrinterStatus endReport() override;
+  [[nodiscard]] std::string faultReason() const override { return faultReason_; }
 
  private:
-  enum class WriteOutcome { written, paperRefused, failed };
+  enum class WriteOutcome { written, paperRefused, timedOut, failed };
 
   bool openDevice();
   bool lockBeforeDeadline();
   WriteOutcome writeBeforeDeadline(unsigned char byte);
   PrinterStatus readStatus();
+  PrinterStatus failed(PrinterStatus status, std::string reason);
+  [[nodiscard]] std::string shownPath() const { return printableText(path_); }
+  [[nodiscard]] std::string writeFailure(WriteOutcome outcome, const PrinterStatus& status) const;
 
   std::string path_;
   std::chrono::milliseconds timeOut_;
@@ -58,6 +63,8 @@ class PosixPrinterPort : public PrinterPort {
   bool pipeLike_ = false;  // a FIFO or socket: a write may raise SIGPIPE
   bool hasStatus_ = true;  // the device answers LPGETSTATUS
   bool locked_ = false;    // this report holds the device's lock
+  int lastError_ = 0;      // errno of the last call that failed
+  std::string faultReason_;
 };
 
 }  // namespace rangestudy

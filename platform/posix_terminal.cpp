@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/foreground_wait.h"
 #include "platform/terminal_signals.h"
 #include "platform/write_all.h"
 
@@ -71,6 +72,12 @@ bool writeAllWaiting(int fd, std::string_view bytes) {
   return true;
 }
 
+// The terminal behind the descriptor has hung up (its writes then fail with EIO).
+bool hungUp(int fd) {
+  pollfd entry{fd, POLLOUT, 0};
+  return poll(&entry, 1, 0) == 1 && (entry.revents & POLLHUP) != 0;
+}
+
 }  // namespace
 
 // ---- PosixTerminal ----------------------------------------------------------------
@@ -81,6 +88,9 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd)
       inputIsTerminal_(hasTerminalModes(inputFd)),
       outputIsTerminal_(isatty(outputFd) == 1),
       decoder_(!inputIsTerminal_) {
+  // Started in the background: nothing of the terminal is touched before it is ours.
+  if (inputIsTerminal_ || outputIsTerminal_)
+    waitForForeground(inputIsTerminal_ ? inputFd_ : outputFd_);
   if (inputIsTerminal_) tcgetattr(inputFd_, &foundModes_);
   readSize();
   // The handlers go in before raw mode, so that no signal can leave the terminal raw.
@@ -103,6 +113,8 @@ std::optional<Key> PosixTerminal::nextKey() {
   for (;;) {
     // A resize or continue that came along with a key is redrawn before the key goes back.
     if (serviceSignals() && lastScreen_ != nullptr) sendFrame(renderer_.render(*lastScreen_));
+    // Nothing typed counts once the screen cannot show it, type-ahead included.
+    if (outputError_ != 0) return std::nullopt;
     if (std::optional<Key> key = decoder_.takeKey()) return key;
     if (inputEnded_) return std::nullopt;
     int timeoutMs = -1;
@@ -187,21 +199,23 @@ void PosixTerminal::enterRawMode(const termios& typedIn, int untranslated) {
 // are still our raw modes, as after a SIGSTOP or a stop that kept the terminal), raw mode
 // again, everything redrawn.
 void PosixTerminal::resumeAfterStop() {
+  // Continued in the background (`bg`): the modes are read and raw mode set only once the
+  // terminal is ours again (the process stops at the raw mode, or waits here with SIGTTOU
+  // ignored), and a signal that ends the process meanwhile (`kill %1`) ends it.
+  if (inputIsTerminal_) waitForForeground(inputFd_);
   termios current{};
   bool modesChanged = false;
   const int waitingWhenGivenBack = takeWaitingWhenGivenBack();
   {
     SignalBlock block;
     reinstallStopHandler();
+    markTerminalTakenAgain();
     if (inputIsTerminal_ && tcgetattr(inputFd_, &current) == 0 && !sameModes(current, rawModes_)) {
       modesChanged = true;
       foundModes_ = current;
       setSignalFoundModes(current);
     }
   }
-  // Raw mode with the signals let through: continued in the background (`bg`), the
-  // process stops here until it is in the foreground again, and a signal that ends it
-  // meanwhile (`kill %1`) must end it.
   if (modesChanged) {
     enterRawMode(current, std::max(waitingWhenGivenBack, 0));
   } else if (inputIsTerminal_) {
@@ -249,10 +263,17 @@ void PosixTerminal::endInput() {
 }
 
 void PosixTerminal::sendFrame(const std::string& bytes) {
+  if (outputError_ != 0) return;
   // What a handler sends is ready before the frame's first byte can change the terminal.
   prepareSignalRestore();
+  if (writeAllWaiting(outputFd_, bytes)) return;
+  const int error = errno;
   // A frame that did not get through leaves the terminal unknown: redraw it whole next time.
-  if (!writeAllWaiting(outputFd_, bytes)) renderer_.invalidate();
+  renderer_.invalidate();
+  // A terminal that hung up has ended the input as well: that is the run's end. Any other
+  // failure ends the input here, and the run ends as at the input's end.
+  if (!hungUp(outputFd_)) outputError_ = error != 0 ? error : EIO;
+  endInput();
 }
 
 // The restore sequence for the handlers, ready for the model as it now stands (the

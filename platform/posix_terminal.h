@@ -3,8 +3,9 @@
 //
 // System calls: isatty; tcgetattr, tcsetattr(TCSANOW) (raw mode in, modes as found out);
 // ioctl(TIOCGWINSZ) for the size, ioctl(FIONREAD) for the input waiting; poll and read
-// for keys, with the self-pipe that the signal handlers write to; write, one per frame;
-// pthread_sigmask. The handlers and their calls: terminal_signals.h.
+// for keys, with the self-pipe that the signal handlers write to; write, one per frame,
+// and poll(POLLOUT) to tell a hung-up terminal when a write fails; pthread_sigmask. The
+// handlers and their calls: terminal_signals.h.
 // Escape sequences: those of console/terminal_renderer.h.
 //
 // Raw mode clears ICANON, ECHO, IEXTEN, IXON, ICRNL, BRKINT, INPCK, ISTRIP and OPOST
@@ -26,11 +27,18 @@
 // holds is discarded first. A SIGHUP from the kernel (the terminal hung up, or its
 // session ended) ends the input instead, as an end of file does. SIGTSTP restores the
 // terminal and stops; on SIGCONT, or at once when the kernel discarded the stop, the
-// modes are saved again, raw mode comes back and the screen is redrawn whole. A process
+// modes are saved again, raw mode comes back and the screen is redrawn whole (continued
+// in the background, only once it has the foreground again: foreground_wait.h; an ending
+// signal meanwhile leaves the shell's modes alone). The same wait comes first at the
+// start, so a background start touches nothing of the terminal until `fg`. A process
 // that leads its session has an orphaned process group, whose stops the kernel always
 // discards: there SIGTSTP keeps the terminal and only redraws. SIGWINCH rereads the size
 // and redraws whole. Handlers only set flags and wake the key wait; the redraw happens in
 // `nextKey` (or the next `present`). A signal that was ignored at start stays ignored.
+//
+// Output that fails (a full disk, /dev/full, EIO from a terminal that did not hang up;
+// never EAGAIN or EINTR, which are waited out) ends the input there: the run ends as at
+// the input's end, and `outputError` tells the caller why.
 #pragma once
 
 #include <termios.h>
@@ -87,6 +95,11 @@ class PosixTerminal : public Terminal {
   // found, signal handlers as found. Does nothing the second time.
   void restore() override;
 
+  // The error number of the write that found the screen could not be written (any
+  // error but EAGAIN and EINTR, a hang-up aside: that ends the input); 0 while it can.
+  // From then on nothing more is sent and `nextKey` gives no key.
+  [[nodiscard]] int outputError() const { return outputError_; }
+
   [[nodiscard]] bool inputIsTerminal() const { return inputIsTerminal_; }
   [[nodiscard]] bool outputIsTerminal() const { return outputIsTerminal_; }
 
@@ -108,6 +121,7 @@ class PosixTerminal : public Terminal {
   bool ownsSignals_ = false;
   bool restored_ = false;
   bool inputEnded_ = false;
+  int outputError_ = 0;
   termios foundModes_{};
   termios rawModes_{};
   TerminalRenderer renderer_;

@@ -43,10 +43,19 @@ SignalShared shared;
 volatile std::sig_atomic_t resizedFlag = 0;
 volatile std::sig_atomic_t continuedFlag = 0;
 volatile std::sig_atomic_t hungUpFlag = 0;
+// A stop gave the terminal back and it has not been taken again: it is the shell's, and
+// an ending signal leaves it as it is.
+volatile std::sig_atomic_t givenBack = 0;
 // The input bytes that waited, read by nobody, when a stop gave the terminal back (the
 // fewest over the stops since raw mode came back); -1 when it was not given back.
 volatile std::sig_atomic_t waitingWhenGivenBack = -1;
 std::atomic<bool> signalsTaken{false};
+
+// The stack the handlers run on, so that they run after the thread's own stack
+// overflowed too; 64 KiB is far more than they use and room for a handler they pass a
+// fault on to.
+alignas(16) std::array<char, 64 * 1024> alternateStack;
+bool ownAlternateStack = false;
 
 // The signals whose default action ends the process, some with a core dump; the
 // real-time signals, SIGRTMIN to SIGRTMAX, are among them too. SIGKILL cannot be caught,
@@ -110,6 +119,7 @@ void sendRestoreBytes() {
 }
 
 void restoreFromHandler() {
+  if (givenBack != 0) return;
   if (shared.hasModes) tcsetattr(shared.inputFd, TCSANOW, &shared.foundModes);
   sendRestoreBytes();
 }
@@ -166,6 +176,7 @@ void onStopSignal(int) {
     if (!shared.hasModes || ioctl(shared.inputFd, FIONREAD, &waiting) != 0) waiting = 0;
     if (waitingWhenGivenBack < 0 || waiting < waitingWhenGivenBack) waitingWhenGivenBack = waiting;
     restoreFromHandler();
+    givenBack = 1;
     struct sigaction defaultAction {};
     defaultAction.sa_handler = SIG_DFL;
     sigemptyset(&defaultAction.sa_mask);
@@ -203,7 +214,7 @@ struct sigaction actionFor(int signal) {
   struct sigaction action {};
   action.sa_mask = handledSet();
   sigaddset(&action.sa_mask, SIGTTOU);
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = SA_RESTART | SA_ONSTACK;
   if (isEndingSignal(signal)) action.sa_flags |= SA_RESETHAND | SA_SIGINFO;
   return action;
 }
@@ -250,6 +261,25 @@ void removeHandlers() {
   }
 }
 
+// An alternate stack for the handlers, unless this thread has one already (a sanitizer
+// sets up its own for the faults it reports, and the handlers then share it).
+void setAlternateStack() {
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
+  stack_t own{};
+  own.ss_sp = alternateStack.data();
+  own.ss_size = alternateStack.size();
+  ownAlternateStack = sigaltstack(&own, nullptr) == 0;
+}
+
+void removeAlternateStack() {
+  if (!ownAlternateStack) return;
+  stack_t off{};
+  off.ss_flags = SS_DISABLE;
+  sigaltstack(&off, nullptr);
+  ownAlternateStack = false;
+}
+
 void drainWakePipe() {
   char bytes[64];
   while (read(shared.wakeRead, bytes, sizeof bytes) > 0) {
@@ -286,6 +316,8 @@ bool takeTerminalSignals(const TerminalForSignals& terminal) {
   continuedFlag = 0;
   hungUpFlag = 0;
   waitingWhenGivenBack = -1;
+  givenBack = 0;
+  setAlternateStack();
   installHandlers();
   return true;
 }
@@ -293,6 +325,7 @@ bool takeTerminalSignals(const TerminalForSignals& terminal) {
 void releaseTerminalSignals() {
   SignalBlock block;
   removeHandlers();
+  removeAlternateStack();
   if (shared.wakeRead >= 0) close(shared.wakeRead);
   if (shared.wakeWrite >= 0) close(shared.wakeWrite);
   shared = SignalShared{};
@@ -308,6 +341,11 @@ void setSignalRestoreBytes(std::string_view bytes) {
   SignalBlock block;
   shared.restoreLength = std::min(bytes.size(), shared.restoreBytes.size());
   std::copy_n(bytes.begin(), shared.restoreLength, shared.restoreBytes.begin());
+}
+
+void markTerminalTakenAgain() {
+  SignalBlock block;
+  givenBack = 0;
 }
 
 void reinstallStopHandler() {

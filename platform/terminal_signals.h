@@ -1,14 +1,16 @@
 // The terminal's signal handlers and the state they share with the dialogue's thread.
 //
 // System calls: sigaction for every signal whose default action ends the process and for
-// SIGTSTP, SIGCONT, SIGWINCH; pthread_sigmask; sigpending; raise; pipe2 and close for the
-// self-pipe that wakes the key wait. In the handlers also tcsetattr, tcflush(TCOFLUSH),
-// ioctl(FIONREAD), fcntl(F_SETFL) and write.
+// SIGTSTP, SIGCONT, SIGWINCH; sigaltstack; pthread_sigmask; sigpending; raise; pipe2 and
+// close for the self-pipe that wakes the key wait. In the handlers also tcsetattr,
+// tcflush(TCOFLUSH), ioctl(FIONREAD), fcntl(F_SETFL) and write.
 //
 // The handlers restore the terminal (modes as found, the restore bytes) before an ending
 // signal takes its default action, give the terminal back on a stop, and flag a continue,
 // a resize and the terminal's own hang-up for the dialogue's thread, which acts on them
-// (see posix_terminal.h). Only one terminal at a time holds the signals.
+// (see posix_terminal.h). They run on an alternate stack (SA_ONSTACK), the thread's own
+// or, when it has none, one of theirs, so that a stack overflow (SIGSEGV) gives the
+// terminal back too. Only one terminal at a time holds the signals.
 #pragma once
 
 #include <signal.h>
@@ -52,6 +54,10 @@ void setSignalFoundModes(const termios& modes);
 void setSignalRestoreBytes(std::string_view bytes);
 // The stop handler again, after a stop took its place with the default action.
 void reinstallStopHandler();
+// Back from a stop, the terminal is about to be taken again: from here on an ending
+// signal restores it. Until then (continued in the background and waiting for the
+// foreground) the terminal given back at the stop is left as the shell has it.
+void markTerminalTakenAgain();
 
 // The read end of the self-pipe the handlers write to; -1 without one.
 int signalWakeDescriptor();

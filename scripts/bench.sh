@@ -14,7 +14,8 @@ cd "$(dirname "$0")/.."
 
 # shellcheck source=scripts/ensure-packages.sh
 . scripts/ensure-packages.sh
-ensure_packages cmake g++ pkg-config libgtest-dev libvterm-dev libbenchmark-dev libcups2-dev
+ensure_packages cmake g++ pkg-config libgtest-dev libvterm-dev libbenchmark-dev libcups2-dev \
+  libgeographiclib-dev nlohmann-json3-dev
 ensure_packages cups-daemon cups-filters  # the private scheduler of the hard-copy benchmark
 
 build=build/bench

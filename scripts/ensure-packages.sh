@@ -6,7 +6,7 @@
 # What building the program needs beyond Debian's base system (make too: cmake only
 # recommends it).
 # shellcheck disable=SC2034  # used by the scripts that source this file
-build_packages=(cmake make g++ libcups2-dev)
+build_packages=(cmake make g++ libcups2-dev libgeographiclib-dev nlohmann-json3-dev)
 
 ensure_packages() {
   local missing=() package

@@ -10,6 +10,10 @@ cd "$(dirname "$0")/.."
 ensure_packages "${build_packages[@]}" clang pkg-config libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev libclang-rt-14-dev
 # Printing through CUPS: the library to build with, and a scheduler for the tests.
 ensure_packages libcups2-dev cups-daemon cups-client cups-filters
+# Reading the range maps back: GDAL's ogrinfo, and the geodesic tools for checks by hand.
+ensure_packages gdal-bin geographiclib-tools
+# The A4 page read back from the PDF the text filter makes.
+ensure_packages poppler-utils
 # The batch's end-to-end checks: exports written and read back with pandas, peak memory
 # as GNU time reports it.
 ensure_packages python3 python3-pandas time

@@ -1,6 +1,7 @@
 #include "study/batch_columns.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rangestudy {
 
@@ -65,6 +66,13 @@ HeaderMatch matchBatchHeader(const std::vector<std::string_view>& names,
   if (missingCount > 0) {
     match.problems.push_back((missingCount == 1 ? "missing column " : "missing columns ") +
                              missing);
+  }
+  for (const auto& [first, second] : pairedInputs) {
+    if (layout.inputAt[first].has_value() == layout.inputAt[second].has_value()) continue;
+    const auto [given, lacking] =
+        layout.inputAt[first] ? std::pair{first, second} : std::pair{second, first};
+    match.problems.push_back("column " + std::string(batchInputColumns[given].name) +
+                             " needs column " + std::string(batchInputColumns[lacking].name));
   }
   if (match.problems.empty()) match.layout = std::move(layout);
   return match;

@@ -28,7 +28,15 @@ struct BatchInputColumn {
 inline constexpr std::size_t bandInput = 0;
 inline constexpr std::size_t nameInput = 1;
 inline constexpr std::size_t firstValueInput = 2;
-inline constexpr std::size_t batchInputColumnCount = firstValueInput + initialQuestions.size();
+// The columns of the study itself end here; the optional columns of planning follow: the
+// target distance, the talk-in pair and the site's position (each pair both or neither).
+inline constexpr std::size_t studyInputCount = firstValueInput + initialQuestions.size();
+inline constexpr std::size_t targetRangeInput = studyInputCount;
+inline constexpr std::size_t mobilePowerInput = studyInputCount + 1;
+inline constexpr std::size_t baseSensitivityInput = studyInputCount + 2;
+inline constexpr std::size_t siteLatitudeInput = studyInputCount + 3;
+inline constexpr std::size_t siteLongitudeInput = studyInputCount + 4;
+inline constexpr std::size_t batchInputColumnCount = studyInputCount + 5;
 
 inline constexpr std::array<BatchInputColumn, batchInputColumnCount> batchInputColumns = [] {
   std::array<BatchInputColumn, batchInputColumnCount> columns{};
@@ -37,8 +45,19 @@ inline constexpr std::array<BatchInputColumn, batchInputColumnCount> batchInputC
   for (std::size_t i = 0; i < initialQuestions.size(); ++i) {
     columns[firstValueInput + i] = {initialQuestions[i].batchColumn, true};
   }
+  columns[targetRangeInput] = {"target_range_miles", false};
+  columns[mobilePowerInput] = {"mobile_tx_power_watts", false};
+  columns[baseSensitivityInput] = {"base_sinad_sensitivity_uv", false};
+  columns[siteLatitudeInput] = {"site_latitude", false};
+  columns[siteLongitudeInput] = {"site_longitude", false};
   return columns;
 }();
+
+// The optional columns that go in pairs: a header with one of a pair needs the other.
+inline constexpr std::array<std::array<std::size_t, 2>, 2> pairedInputs{{
+    {mobilePowerInput, baseSensitivityInput},
+    {siteLatitudeInput, siteLongitudeInput},
+}};
 
 // What a cell of the header stands for.
 enum class HeaderCellRole {
@@ -71,9 +90,10 @@ struct HeaderMatch {
 // blanks: {"Band", " tx_power_watts ", "site_id", ...} -> layout. A name that is neither
 // an input nor a result column (any name, an empty one, one given twice) is the user's
 // own and echoed; a name in resultNames (compared the same way) is an earlier result.
-// A known input column given twice and missing required ones are problems
-// ("column band given twice", "missing column frequency_mhz", "missing columns band,
-// frequency_mhz", one line for all that are missing).
+// A known input column given twice, missing required ones and one column of a pair
+// without the other are problems ("column band given twice", "missing column
+// frequency_mhz", "missing columns band, frequency_mhz", one line for all that are
+// missing, "column site_latitude needs column site_longitude").
 HeaderMatch matchBatchHeader(const std::vector<std::string_view>& names,
                              const std::vector<std::string_view>& resultNames);
 

@@ -3,7 +3,6 @@
 // written from the study's outcome.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,13 +17,18 @@ struct BatchResultColumn {
   std::string (*cell)(const BatchOutcome& outcome, char decimalMark);
 };
 
-// tx_power_dbw, sensitivity_dbw, effective_tx_height_ft, log_range_miles, range_miles
-// (the display form without its blanks, empty when not stored), then error (5 or 6),
-// error_place (its check place), both empty for a good row, and input_error (the row
-// error: "empty:band", "malformed:quote", ...).
-std::span<const BatchResultColumn> batchResultColumns();
+// The result columns of a batch with the given input columns: tx_power_dbw,
+// sensitivity_dbw, effective_tx_height_ft, log_range_miles, range_miles (the display form
+// without its blanks, empty when not stored); with a target_range_miles column, margin_db,
+// required_tx_power_watts, required_tx_antenna_height_ft, required_sinad_sensitivity_uv;
+// with the talk-in columns, talk_in_range_miles, limiting_direction ("talk-out",
+// "talk-in", "balanced") and imbalance_db; then error (5 or 6), error_place (its check
+// place), both empty for a good row, input_error (the row errors: "empty:band",
+// "malformed:quote", ...) and warnings (the keywords of modelWarnings).
+std::vector<BatchResultColumn> batchResultColumns(const BatchLayout& layout);
 
-// The names of batchResultColumns, for a header that is itself a batch's output.
+// The names of every result column a batch may have, for a header that is itself a
+// batch's output.
 std::vector<std::string_view> batchResultNames();
 
 // A derived field in the display form without its leading and trailing blank, with the

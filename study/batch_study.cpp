@@ -29,16 +29,16 @@ void clearDerivedFields(StudyParameters& study) {
   }
 }
 
-// The number cells in the order of batchInputColumns, band first; the first refused
-// cell's error.
+// The number cells of the study itself in the order of batchInputColumns, band first; the first
+// refused cell's error.
 struct NumberCells {
-  std::array<double, batchInputColumnCount> answers{};
+  std::array<double, studyInputCount> answers{};
   std::string rowError;
 };
 
 NumberCells readNumberCells(const BatchCells& cells) {
   NumberCells read;
-  for (std::size_t i = 0; i < batchInputColumnCount; ++i) {
+  for (std::size_t i = 0; i < studyInputCount; ++i) {
     const BatchInputColumn& column = batchInputColumns[i];
     if (!column.number || (!column.required && !cells.inputs[i])) continue;
     const CellReading cell = readNumberCell(cells.inputs[i].value_or(std::string_view{}),
@@ -83,7 +83,9 @@ BatchOutcome evaluateBatchStudy(const BatchCells& cells) {
   } catch (const RunEnded& ended) {
     outcome.errorNumber = ended.errorNumber;
     outcome.errorPlace = ended.location;
+    return outcome;
   }
+  evaluateBatchPlanning(cells, outcome);
   return outcome;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "study/batch_columns.h"
+#include "study/batch_planning.h"
 #include "study/study_parameters.h"
 
 namespace rangestudy {
@@ -31,6 +32,9 @@ struct BatchOutcome {
   // The arithmetic failure and the check place that noticed it; 0 and 0 when none.
   int errorNumber = 0;
   int errorPlace = 0;
+  // What the optional columns give: the target's requirements, the talk-in, the site and
+  // the warnings (evaluateBatchPlanning).
+  BatchPlanning planning;
 
   [[nodiscard]] bool failed() const { return !inputError.empty() || errorNumber != 0; }
 };
@@ -45,7 +49,8 @@ BatchOutcome refusedBatchStudy(std::string inputError);
 // empty (blanks only) or not one whole number (readNumberCell), else stored with its
 // place and followed by its derivation, as the dialogue does; then the range. The cells
 // are all read before anything is stored, so a row error comes before any arithmetic
-// failure.
+// failure. A study that computed goes on with its optional columns
+// (evaluateBatchPlanning).
 BatchOutcome evaluateBatchStudy(const BatchCells& cells);
 
 }  // namespace rangestudy

@@ -45,4 +45,24 @@ inline constexpr int menuFrequencyStore = 533;
 inline constexpr int menuValueLineBase = 540;
 inline constexpr int menuNewValueStoreBase = 560;
 
+// Talk-in: the batch's mobile power and base sensitivity cells, the return link's range
+// computation (the range computation's places plus 400) and the imbalance.
+inline constexpr int mobilePowerStore = 601;
+inline constexpr int baseSensitivityStore = 602;
+inline constexpr int talkInTxPowerDbwStore = 610;
+inline constexpr int talkInSensitivityDbwStore = 620;
+inline constexpr int talkInEffectiveHeightStore = 630;
+inline constexpr int talkInLogRangeStore = 640;
+inline constexpr int talkInUnroundedRangeStore = 650;
+inline constexpr int talkInRoundedRangeStore = 660;
+inline constexpr int imbalanceStore = 670;
+
+// What it takes to reach a target: the batch's target cell, the margin and the three
+// required values.
+inline constexpr int targetRangeStore = 701;
+inline constexpr int marginStore = 710;
+inline constexpr int requiredPowerStore = 720;
+inline constexpr int requiredHeightStore = 730;
+inline constexpr int requiredSensitivityStore = 740;
+
 }  // namespace rangestudy::checkPlace

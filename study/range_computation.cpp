@@ -12,27 +12,77 @@
 
 #include "console/extended_precision.h"
 #include "study/check_places.h"
+#include "study/study_constants.h"
 
 namespace rangestudy {
 
 namespace {
 
-// ln 10, correctly rounded to extended precision.
-constexpr Extended ln10 = 2.302585092994045684017991454684364207601L;
-// Microvolts to volts: the extended value nearest 10^-6.
-constexpr Extended oneMillionth = 1e-6L;
-// Volts to the square root of watts into 50 ohms: the double nearest 7.07, widened.
-constexpr Extended sqrtFiftyOhms = 7.07;
 // Half a tenth of a mile for the rounding: the double nearest 0.05, widened.
 constexpr Extended halfTenth = 0.05;
 constexpr Extended pathLossDb = 117;
-constexpr Extended dbPerTenfoldDistance = 40;
 
-// A stored single value widened exactly.
-Extended widen(float value) { return value; }
+void deriveTxPowerDbwAt(StudyParameters& parameters, RunFailures& failures, int place) {
+  Extended a = naturalLog(widen(parameters.txPowerWatts), failures);
+  a = a * 10;
+  a = a / ln10;
+  storeChecked(parameters.txPowerDbw, a, failures, place);
+}
 
-// Natural logarithm; an argument that is not positive (0, -0 and negatives alike) is an
-// invalid operation, recorded here rather than read from the flags.
+void deriveSensitivityDbwAt(StudyParameters& parameters, RunFailures& failures, int place) {
+  Extended v = oneMillionth * widen(parameters.sinadSensitivityUv);
+  v = v / sqrtFiftyOhms;
+  Extended a = naturalLog(v, failures);
+  a = a / ln10;
+  a = a * 20;
+  storeChecked(parameters.sensitivityDbw, a, failures, place);
+}
+
+void computeRangeAt(StudyParameters& parameters, RunFailures& failures,
+                    const RangeCheckPlaces& places) {
+  const StudyParameters& p = parameters;
+
+  // Step 1: effective transmitter height, the sum formed in extended precision.
+  Extended h = widen(p.txSiteElevationFt) + widen(p.txAntennaHeightFt);
+  h = h - widen(p.terrainElevationFt);
+  storeChecked(parameters.effectiveTxHeightFt, h, failures, places.effectiveHeight);
+
+  // Step 2: link budget, left to right.
+  Extended s = widen(p.txAntennaGainDb) + widen(p.txPowerDbw) + widen(p.rxAntennaGainDb) -
+               widen(p.txLineLossDb) - widen(p.rxLineLossDb) - widen(p.bandFactorDb) -
+               widen(p.noiseDegradationDb) - pathLossDb - widen(p.sensitivityDbw);
+  // Step 3: height gain.
+  const Extended heightProduct = widen(p.rxAntennaHeightFt) * widen(p.effectiveTxHeightFt);
+  Extended g = naturalLog(heightProduct, failures);
+  g = g / ln10;
+  g = g * 20;
+  s = s + g;
+  // Step 4: frequency term.
+  Extended q = naturalLog(widen(p.frequencyMhz), failures);
+  q = q / ln10;
+  q = q * 20;
+  s = s - q;
+  // Step 5: the logarithm of the range.
+  s = s / dbPerTenfoldDistance;
+  storeChecked(parameters.logRangeMiles, s, failures, places.logRange);
+
+  // Step 6: the unrounded range.
+  const Extended r = powerOfTen(widen(p.logRangeMiles), failures);
+  storeChecked(parameters.rangeMiles, r, failures, places.unroundedRange);
+
+  // Step 7: rounded to a tenth of a mile, on the stored unrounded value.
+  storeChecked(parameters.rangeMiles, roundToTenthMile(p.rangeMiles), failures,
+               places.roundedRange);
+}
+
+}  // namespace
+
+const RangeCheckPlaces studyRangePlaces{
+    checkPlace::txPowerDbwStore, checkPlace::sensitivityDbwStore, checkPlace::effectiveHeightStore,
+    checkPlace::logRangeStore,   checkPlace::unroundedRangeStore, checkPlace::roundedRangeStore};
+
+// An argument that is not positive is an invalid operation, recorded here rather than
+// read from the flags.
 Extended naturalLog(Extended x, RunFailures& failures) {
   if (!(x > 0)) {
     failures.recordArithmeticFailure(ArithmeticFailure::invalidOperation);
@@ -40,8 +90,6 @@ Extended naturalLog(Extended x, RunFailures& failures) {
   }
   return std::log(x);
 }
-
-}  // namespace
 
 namespace {
 
@@ -89,61 +137,26 @@ Extended roundToTenthMile(float unroundedMiles) {
 }
 
 void deriveTxPowerDbw(StudyParameters& parameters, RunFailures& failures) {
-  Extended a = naturalLog(widen(parameters.txPowerWatts), failures);
-  a = a * 10;
-  a = a / ln10;
-  storeChecked(parameters.txPowerDbw, a, failures, checkPlace::txPowerDbwStore);
+  deriveTxPowerDbwAt(parameters, failures, studyRangePlaces.txPowerDbw);
 }
 
 void deriveSensitivityDbw(StudyParameters& parameters, RunFailures& failures) {
-  Extended v = oneMillionth * widen(parameters.sinadSensitivityUv);
-  v = v / sqrtFiftyOhms;
-  Extended a = naturalLog(v, failures);
-  a = a / ln10;
-  a = a * 20;
-  storeChecked(parameters.sensitivityDbw, a, failures, checkPlace::sensitivityDbwStore);
+  deriveSensitivityDbwAt(parameters, failures, studyRangePlaces.sensitivityDbw);
 }
 
 void computeRange(StudyParameters& parameters, RunFailures& failures) {
-  const StudyParameters& p = parameters;
-
-  // Step 1: effective transmitter height, the sum formed in extended precision.
-  Extended h = widen(p.txSiteElevationFt) + widen(p.txAntennaHeightFt);
-  h = h - widen(p.terrainElevationFt);
-  storeChecked(parameters.effectiveTxHeightFt, h, failures, checkPlace::effectiveHeightStore);
-
-  // Step 2: link budget, left to right.
-  Extended s = widen(p.txAntennaGainDb) + widen(p.txPowerDbw) + widen(p.rxAntennaGainDb) -
-               widen(p.txLineLossDb) - widen(p.rxLineLossDb) - widen(p.bandFactorDb) -
-               widen(p.noiseDegradationDb) - pathLossDb - widen(p.sensitivityDbw);
-  // Step 3: height gain.
-  const Extended heightProduct = widen(p.rxAntennaHeightFt) * widen(p.effectiveTxHeightFt);
-  Extended g = naturalLog(heightProduct, failures);
-  g = g / ln10;
-  g = g * 20;
-  s = s + g;
-  // Step 4: frequency term.
-  Extended q = naturalLog(widen(p.frequencyMhz), failures);
-  q = q / ln10;
-  q = q * 20;
-  s = s - q;
-  // Step 5: the logarithm of the range.
-  s = s / dbPerTenfoldDistance;
-  storeChecked(parameters.logRangeMiles, s, failures, checkPlace::logRangeStore);
-
-  // Step 6: the unrounded range.
-  const Extended r = powerOfTen(widen(p.logRangeMiles), failures);
-  storeChecked(parameters.rangeMiles, r, failures, checkPlace::unroundedRangeStore);
-
-  // Step 7: rounded to a tenth of a mile, on the stored unrounded value.
-  storeChecked(parameters.rangeMiles, roundToTenthMile(p.rangeMiles), failures,
-               checkPlace::roundedRangeStore);
+  computeRangeAt(parameters, failures, studyRangePlaces);
 }
 
 void recomputeRange(StudyParameters& parameters, RunFailures& failures) {
-  deriveTxPowerDbw(parameters, failures);
-  deriveSensitivityDbw(parameters, failures);
-  computeRange(parameters, failures);
+  recomputeRange(parameters, failures, studyRangePlaces);
+}
+
+void recomputeRange(StudyParameters& parameters, RunFailures& failures,
+                    const RangeCheckPlaces& places) {
+  deriveTxPowerDbwAt(parameters, failures, places.txPowerDbw);
+  deriveSensitivityDbwAt(parameters, failures, places.sensitivityDbw);
+  computeRangeAt(parameters, failures, places);
 }
 
 }  // namespace rangestudy

@@ -8,6 +8,18 @@
 
 namespace rangestudy {
 
+// The check places of the six stores of a range computation. The study's own link uses
+// the range computation's places; the return link of a talk-in study has its own.
+struct RangeCheckPlaces {
+  int txPowerDbw;
+  int sensitivityDbw;
+  int effectiveHeight;
+  int logRange;
+  int unroundedRange;
+  int roundedRange;
+};
+extern const RangeCheckPlaces studyRangePlaces;
+
 // txPowerDbw = 10 log10(txPowerWatts); a power of 0 or less ends the run with error 5.
 void deriveTxPowerDbw(StudyParameters& parameters, RunFailures& failures);
 
@@ -27,6 +39,13 @@ void computeRange(StudyParameters& parameters, RunFailures& failures);
 
 // All five derived fields again, in order: power, sensitivity, range.
 void recomputeRange(StudyParameters& parameters, RunFailures& failures);
+// The same, each store checked at the given places.
+void recomputeRange(StudyParameters& parameters, RunFailures& failures,
+                    const RangeCheckPlaces& places);
+
+// Natural logarithm in extended precision; an argument that is not positive (0, -0 and
+// negatives alike) records an invalid operation and gives NaN.
+Extended naturalLog(Extended x, RunFailures& failures);
 
 // Step 6 of computeRange: 10^x in extended precision, a whole exponent giving the power of ten
 // rounded once; an infinite power records an overflow.

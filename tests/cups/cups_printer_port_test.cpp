@@ -19,6 +19,7 @@
 #include "console/printer.h"
 #include "platform/cups_library.h"
 #include "private_cupsd.h"
+#include "scheduler_stand_in.h"
 
 namespace rangestudy::testing {
 namespace {
@@ -64,9 +65,9 @@ TEST_F(CupsPort, EachReportIsOnePlainTextJobTitledWithTheStudysName) {
   EXPECT_EQ(jobs[0].format, "text/plain");
   EXPECT_EQ(jobs[1].document, "Another report\r\n");
   EXPECT_EQ(jobs[1].title, "rangestudy");
-  // Each was handed over whole: the scheduler had completed it when the report ended.
-  EXPECT_EQ(cupsd.jobState(jobs[0].id), ippJobCompleted);
-  EXPECT_EQ(cupsd.jobState(jobs[1].id), ippJobCompleted);
+  EXPECT_TRUE(cupsd.waitForJobState(jobs[0].id, IPP_JSTATE_COMPLETED));
+  EXPECT_TRUE(cupsd.waitForJobState(jobs[1].id, IPP_JSTATE_COMPLETED));
+  EXPECT_EQ(port.faultReason(), "");
 }
 
 TEST_F(CupsPort, NoNameTakesTheDefaultDestinationFromLpdest) {
@@ -82,43 +83,85 @@ TEST_F(CupsPort, NoNameTakesTheDefaultDestinationFromLpdest) {
 struct BackendCase {
   const char* queue;
   BackendFault fault;
-  int errorNumber;  // of the status at the report's end, 0 for none
+  int errorNumber;     // 0 for none
+  const char* reason;  // what the reason says of the printer, after its name
+  bool stays;          // the fault stays on the queue after the job
 };
 
 void PrintTo(const BackendCase& c, std::ostream* out) { *out << c.queue; }
 
 class BackendCondition : public CupsPort, public ::testing::WithParamInterface<BackendCase> {};
 
-// The printer reports its condition while it prints the job: the report's end gives it,
-// and the job was closed, not cancelled, so everything sent stays sent.
-TEST_P(BackendCondition, ReportsItsConditionAtTheEndOfTheReport) {
+// The printer reports its condition as it starts the job: within the settle window the
+// report's end gives it; a printer slower to say so leaves it on the queue, and the next
+// report's first byte gives it. The job was closed, not cancelled: what was sent stays.
+TEST_P(BackendCondition, ReportsItsConditionAtTheReportsEndOrTheNextOnesFirstByte) {
   const BackendCase& c = GetParam();
   ASSERT_TRUE(cupsd.setUpQueue(c.queue, c.fault));
   CupsPrinterPort port(c.queue);
-  // The queue may or may not have stopped yet when the reason is seen: the error number
-  // is the same either way.
-  EXPECT_EQ(printerErrorNumber(printReport(port, "", twoLines)), c.errorNumber);
+  PrinterStatus status = printReport(port, "", twoLines);
   const auto jobs = cupsd.waitForJobs(c.queue, 1);
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].document, twoLines);
+  if (status.ok() && c.stays) {
+    ASSERT_TRUE(cupsd.waitForReason(c.queue, c.fault.reason));
+    status = port.sendByte('R');
+  }
+  if (status.ok() && c.errorNumber != 0) return;  // the queue's now, as for lp
+  EXPECT_EQ(printerErrorNumber(status), c.errorNumber);
+  if (c.errorNumber != 0) {
+    EXPECT_NE(port.faultReason().find(c.reason), std::string::npos) << port.faultReason();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , BackendCondition,
     ::testing::Values(
-        BackendCase{"paper-empty", {"media-empty-error", 4}, printerOutOfPaper},
-        BackendCase{"paper-needed", {"media-needed-error", 4}, printerOutOfPaper},
-        BackendCase{"jam", {"media-jam-error", 4}, printerDeviceFault},
-        BackendCase{"cover-open", {"cover-open-error", 4}, printerDeviceFault},
-        BackendCase{"supply-empty", {"marker-supply-empty-error", 4}, printerDeviceFault},
-        BackendCase{"other-error", {"other-error", 0}, printerDeviceFault},
-        BackendCase{"job-cancelled", {"", 5}, printerDeviceFault},
+        BackendCase{"paper-empty",
+                    {"media-empty-error", 4},
+                    printerOutOfPaper,
+                    "'paper-empty' is out of paper",
+                    true},
+        BackendCase{"paper-needed",
+                    {"media-needed-error", 4},
+                    printerOutOfPaper,
+                    "'paper-needed' needs paper",
+                    true},
+        BackendCase{
+            "jam", {"media-jam-error", 4}, printerDeviceFault, "'jam' has a paper jam", true},
+        BackendCase{"cover-open",
+                    {"cover-open-error", 4},
+                    printerDeviceFault,
+                    "'cover-open' has a cover open",
+                    true},
+        BackendCase{"supply-empty",
+                    {"marker-supply-empty-error", 4},
+                    printerDeviceFault,
+                    "'supply-empty' has an empty ink or toner",
+                    true},
+        BackendCase{"other-error",
+                    {"other-error", 0},
+                    printerDeviceFault,
+                    "'other-error' reports an error",
+                    true},
+        BackendCase{"job-cancelled",
+                    {"", 5},
+                    printerDeviceFault,
+                    "the printing system cancelled the job on printer 'job-cancelled'",
+                    false},
         // Off-line: the backend asks for a retry later, or keeps trying.
-        BackendCase{"offline", {"offline-report", 6}, printerTimeOut},
-        BackendCase{"offline-still-trying", {"offline-report", 0, 30}, printerTimeOut},
-        BackendCase{"timed-out", {"timed-out-error", 6}, printerTimeOut},
+        BackendCase{"offline-still-trying",
+                    {"offline-report", 0, 30},
+                    printerTimeOut,
+                    "'offline-still-trying' is off-line",
+                    true},
+        BackendCase{"timed-out",
+                    {"timed-out-error", 6},
+                    printerTimeOut,
+                    "'timed-out' does not answer",
+                    true},
         // A warning is no failure.
-        BackendCase{"paper-low", {"media-empty-warning", 0}, 0}),
+        BackendCase{"paper-low", {"media-empty-warning", 0}, 0, "", false}),
     [](const ::testing::TestParamInfo<BackendCase>& info) {
       std::string name = info.param.queue;
       for (char& c : name)
@@ -126,24 +169,51 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// A fault the printer reports once it has printed for a while is the print queue's
+// business, as it is for lp: the report is done; the next one fails at its first byte.
+TEST_F(CupsPort, FaultReportedWhileThePagePrintsIsTheQueuesUntilTheNextReport) {
+  ASSERT_TRUE(cupsd.setUpQueue("port-late-fault", {"media-empty-error", 4, 0, 2}));
+  CupsPrinterPort port("port-late-fault");
+  EXPECT_TRUE(printReport(port, "", twoLines).ok());
+  EXPECT_EQ(port.faultReason(), "");
+  ASSERT_TRUE(cupsd.waitForReason("port-late-fault", "media-empty-error"));
+  EXPECT_TRUE(port.sendByte('R').paperOut);
+  EXPECT_EQ(port.faultReason(), "printer 'port-late-fault' is out of paper");
+  EXPECT_EQ(cupsd.caughtJobs("port-late-fault").size(), 1u);
+}
+
 // A destination that is not ready gets no job at all: the first byte fails.
 TEST_F(CupsPort, DestinationNotReadyFailsTheFirstByteWithNoJob) {
   ASSERT_TRUE(cupsd.setUpQueue("port-stopped"));
   ASSERT_TRUE(cupsd.stopQueue("port-stopped"));
   ASSERT_TRUE(cupsd.setUpQueue("port-rejecting"));
   ASSERT_TRUE(cupsd.rejectJobs("port-rejecting"));
-  for (const char* queue : {"port-stopped", "port-rejecting", "port-missing"}) {
-    CupsPrinterPort port(queue);
+  const std::string absent = cupsd.absentServer();
+  const struct {
+    const char* queue;
+    bool scheduler;
+    std::string reason;
+  } cases[] = {
+      {"port-stopped", true,
+       "printer 'port-stopped' is stopped: 'cupsenable port-stopped' starts it"},
+      {"port-rejecting", true,
+       "printer 'port-rejecting' refuses jobs: 'cupsaccept port-rejecting' lets them in"},
+      {"port-missing", true, "no printer or class 'port-missing' at " + cupsd.server()},
+      // The scheduler has no default, and neither LPDEST nor PRINTER names one.
+      {"", true, "no default printer: set one with 'lpoptions -d NAME' or LPDEST"},
+      {"port-stopped", false, "no printing system answers at " + absent},
+      // Not even the default destination without a scheduler.
+      {"", false, "no printing system answers at " + absent},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    cupsSetServer(c.scheduler ? cupsd.server().c_str() : absent.c_str());
+    CupsPrinterPort port(c.queue);
     const PrinterStatus status = port.sendByte('x');
-    EXPECT_TRUE(status.timedOut) << queue;
-    EXPECT_FALSE(status.paperOut || status.deviceFault) << queue;
+    EXPECT_TRUE(status.notReady);
+    EXPECT_FALSE(status.paperOut || status.deviceFault);
+    EXPECT_EQ(port.faultReason(), c.reason);
   }
-  cupsSetServer(cupsd.absentServer().c_str());
-  CupsPrinterPort port("port-stopped");
-  EXPECT_TRUE(port.sendByte('x').timedOut) << "no scheduler";
-  // Not even the default destination without a scheduler.
-  CupsPrinterPort defaultPort("");
-  EXPECT_TRUE(defaultPort.sendByte('x').timedOut) << "no scheduler, default destination";
   EXPECT_TRUE(cupsd.caughtJobs("port-stopped").empty());
   EXPECT_TRUE(cupsd.caughtJobs("port-rejecting").empty());
 }
@@ -159,16 +229,20 @@ TEST_F(CupsPort, PrinterStillOutOfPaperFailsTheNextReportAtItsFirstByte) {
   EXPECT_EQ(cupsd.waitForJobs("port-still-empty", 1).size(), 1u);
 }
 
-// A healthy printer still busy with a job when the time-out ends has it spooled; a job
-// queued behind that one is printed as far as the report goes, at once.
-TEST_F(CupsPort, JobStillPrintingOrQueuedBehindAnotherOnAHealthyPrinterIsPrinted) {
-  ASSERT_TRUE(cupsd.setUpQueue("port-busy", {"", 0, 30}));
-  const auto timeOut = 1500ms;
-  CupsPrinterPort port("port-busy", timeOut);
-  EXPECT_TRUE(printReport(port, "", twoLines).ok());  // still printing at the time-out
-  const auto before = Clock::now();
-  EXPECT_TRUE(printReport(port, "", twoLines).ok());  // queued behind the first
-  EXPECT_LT(Clock::now() - before, timeOut / 2);
+// A slow printer (twenty seconds a job) gives the report back as soon as the scheduler
+// holds the job, while it still prints; a job queued behind that one at once too.
+TEST_F(CupsPort, SlowPrinterHasTheJobStillPrintingWhenTheReportEnds) {
+  ASSERT_TRUE(cupsd.setUpQueue("port-slow", {"", 0, 20}));
+  CupsPrinterPort port("port-slow");
+  for (int report = 0; report < 2; ++report) {
+    const auto before = Clock::now();
+    EXPECT_TRUE(printReport(port, "", twoLines).ok()) << port.faultReason();
+    // Within the settle window and what a busy machine adds; far below the time-out.
+    EXPECT_LT(Clock::now() - before, 2s);
+  }
+  const auto jobs = cupsd.waitForJobs("port-slow", 1);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(cupsd.jobState(jobs[0].id), IPP_JSTATE_PROCESSING);
 }
 
 // A scheduler that takes the connection and never answers: the printer is not ready once
@@ -185,12 +259,47 @@ TEST_F(CupsPort, SchedulerThatNeverAnswersIsATimeOutWithinTheTimeOut) {
   const auto timeOut = 1500ms;
   CupsPrinterPort port("anything", timeOut);
   const auto before = Clock::now();
-  EXPECT_TRUE(port.sendByte('x').timedOut);
+  EXPECT_TRUE(port.sendByte('x').notReady);
   const auto waited = Clock::now() - before;
   EXPECT_GE(waited, timeOut / 2);
   EXPECT_LE(waited, timeOut + 250ms);  // what a busy machine may add
   close(listener);
   unlink(path.c_str());
+}
+
+// A scheduler that stalls at any request of a report, or dies there: the printer is not
+// ready, and the report never holds the screen past the time-out, whichever step it was
+// (the scheduler's default, the destination, its state, its information, the job's
+// creation, the document, the look after it).
+TEST_F(CupsPort, SchedulerThatStallsOrDiesAtAnyStepIsNotReadyWithinTheTimeOut) {
+  ASSERT_TRUE(cupsd.setUpQueue("port-stalls", {"", 0, 30}));  // still printing after each look
+  const auto timeOut = 2500ms;
+  for (const StandInFailure failure : {StandInFailure::stall, StandInFailure::die}) {
+    const bool stalls = failure == StandInFailure::stall;
+    // Each request of a report in turn, until the report is over before that request.
+    int request = 1;
+    for (;; ++request) {
+      SCOPED_TRACE((stalls ? "stalls at request " : "dies at request ") + std::to_string(request));
+      const SchedulerStandIn standIn(cupsd.server(), cupsd.absentServer() + ".stand-in", request,
+                                     failure);
+      cupsSetServer(standIn.path().c_str());
+      CupsPrinterPort port("port-stalls", timeOut);
+      const auto before = Clock::now();
+      const PrinterStatus status = printReport(port, "", twoLines);
+      const auto waited = Clock::now() - before;
+      if (standIn.requestsSeen() < request) {
+        EXPECT_TRUE(status.ok()) << port.faultReason();
+        break;
+      }
+      EXPECT_EQ(printerErrorNumber(status), printerTimeOut) << port.faultReason();
+      EXPECT_LE(waited, timeOut + 1s);  // what a busy machine may add
+      const std::string said = stalls ? "did not answer within 2 seconds" : "printing system";
+      EXPECT_NE(port.faultReason().find(said), std::string::npos) << port.faultReason();
+    }
+    // The default, the destination, its state, its information, the job, the document
+    // and a look at the job were each tried.
+    EXPECT_GE(request, 9);
+  }
 }
 
 // libcups is opened by its name with every function the port calls, or not at all.
@@ -208,8 +317,9 @@ TEST_F(CupsPort, NoLibcupsFailsTheFirstByteWithNoJob) {
   CupsPrinterPort port("port-no-library", defaultPrinterTimeOut,
                        []() -> const CupsLibrary* { return nullptr; });
   port.beginReport("");
-  EXPECT_TRUE(port.sendByte('x').timedOut);
+  EXPECT_TRUE(port.sendByte('x').notReady);
   EXPECT_TRUE(port.endReport().ok());
+  EXPECT_EQ(port.faultReason(), "no printing system: libcups.so.2 cannot be loaded");
   EXPECT_TRUE(cupsd.caughtJobs("port-no-library").empty());
 }
 

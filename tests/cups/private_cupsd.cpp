@@ -33,11 +33,13 @@ using namespace std::chrono_literals;
 
 constexpr const char* systemCupsd = "/usr/sbin/cupsd";
 constexpr const char* systemServerBin = "/usr/lib/cups";
+constexpr const char* pdfPrinterPpd = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
 constexpr std::chrono::milliseconds pollPause{10};
 
 // The backend: catches each job in <jobs>/<queue>-<id>.doc (written last, whole), with its
 // title and format beside it, then reports the fault of its device URI,
-// capture:<jobs>?reason=<keyword>&stay=<seconds>&exit=<code>. Run without arguments it
+// capture:<jobs>?reason=<keyword>&stay=<seconds>&exit=<code>&delay=<seconds> (the reason
+// is reported after the delay). Run without arguments it
 // lists itself.
 constexpr std::string_view backendScript = R"(#!/bin/sh
 if [ $# -eq 0 ]; then echo 'direct capture "Unknown" "Test job catcher"'; exit 0; fi
@@ -52,13 +54,20 @@ cat ${6:+"$6"} > "$base.part" && mv "$base.part" "$base.doc"
 reason=
 stay=0
 code=0
+delay=0
 IFS='&'
 for field in $query; do
   case $field in
     reason=*) reason=${field#reason=} ;;
     stay=*) stay=${field#stay=} ;;
     exit=*) code=${field#exit=} ;;
+    delay=*) delay=${field#delay=} ;;
   esac
+done
+ticks=$((delay * 10))
+while [ "$ticks" -gt 0 ] && kill -0 "$PPID" 2>/dev/null; do
+  sleep 0.1
+  ticks=$((ticks - 1))
 done
 [ -n "$reason" ] && echo "STATE: +$reason" >&2
 # Stays no longer than the scheduler that started it.
@@ -288,8 +297,8 @@ bool PrivateCupsd::waitUntilAnswering() {
   return false;
 }
 
-bool PrivateCupsd::adminRequest(int operation, std::string_view queue,
-                                std::string_view deviceUri) const {
+bool PrivateCupsd::adminRequest(int operation, std::string_view queue, std::string_view deviceUri,
+                                const std::string& ppd) const {
   ipp_t* request = printerRequest(static_cast<ipp_op_t>(operation), queue);
   if (!deviceUri.empty()) {
     ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_URI, "device-uri", nullptr,
@@ -297,20 +306,46 @@ bool PrivateCupsd::adminRequest(int operation, std::string_view queue,
     ippAddBoolean(request, IPP_TAG_PRINTER, "printer-is-accepting-jobs", 1);
     ippAddInteger(request, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state", IPP_PSTATE_IDLE);
   }
-  ipp_t* response = Connection(socket_).send(request, "/admin/");
+  http_t* http =
+      httpConnect2(socket_.c_str(), 0, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+  ipp_t* response = nullptr;
+  if (http != nullptr)
+    response = cupsDoFileRequest(http, request, "/admin/", ppd.empty() ? nullptr : ppd.c_str());
+  else
+    ippDelete(request);
   const bool done =
       response != nullptr && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
   ippDelete(response);
+  if (http != nullptr) httpClose(http);
   return done;
+}
+
+std::string PrivateCupsd::captureUri(const BackendFault& fault) const {
+  return "capture:" + jobsDir_ + "?reason=" + fault.reason +
+         "&stay=" + std::to_string(fault.staySeconds) + "&exit=" + std::to_string(fault.exitCode) +
+         "&delay=" + std::to_string(fault.delaySeconds);
 }
 
 bool PrivateCupsd::setUpQueue(std::string_view name, const BackendFault& fault) {
   adminRequest(IPP_OP_CUPS_DELETE_PRINTER, name, "");  // when there is one
   forgetCaughtJobs(name);  // a test run again (--gtest_repeat) finds only its own jobs
-  std::string uri = "capture:" + jobsDir_;
-  uri += "?reason=" + fault.reason + "&stay=" + std::to_string(fault.staySeconds) +
-         "&exit=" + std::to_string(fault.exitCode);
-  return adminRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER, name, uri);
+  return adminRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER, name, captureUri(fault));
+}
+
+bool PrivateCupsd::setUpPdfQueue(std::string_view name, std::string_view pageSize) {
+  std::string ppd = readFile(pdfPrinterPpd);
+  for (const char* key : {"*DefaultPageSize: ", "*DefaultPageRegion: ", "*DefaultImageableArea: ",
+                          "*DefaultPaperDimension: "}) {
+    const std::size_t at = ppd.find(key);
+    if (at == std::string::npos) continue;
+    const std::size_t value = at + std::strlen(key);
+    ppd.replace(value, ppd.find('\n', value) - value, pageSize);
+  }
+  const std::string path = dir_ + "/" + std::string(name) + ".ppd";
+  writeFile(path, ppd);
+  adminRequest(IPP_OP_CUPS_DELETE_PRINTER, name, "");
+  forgetCaughtJobs(name);
+  return adminRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER, name, captureUri({}), path);
 }
 
 bool PrivateCupsd::stopQueue(std::string_view name) {
@@ -371,17 +406,49 @@ std::vector<CaughtJob> PrivateCupsd::waitForJobs(std::string_view queue, std::si
   }
 }
 
-int PrivateCupsd::jobState(int jobId) const {
+// The job's attributes as the scheduler gives them; nullptr when it does not answer.
+static ipp_t* jobAttributes(const std::string& socket, int jobId) {
   ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
                ("ipp://localhost/jobs/" + std::to_string(jobId)).c_str());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                cupsUser());
-  ipp_t* response = Connection(socket_).send(request, "/");
+  return Connection(socket).send(request, "/");
+}
+
+int PrivateCupsd::jobState(int jobId) const {
+  ipp_t* response = jobAttributes(socket_, jobId);
   ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
   const int value = state != nullptr ? ippGetInteger(state, 0) : 0;
   ippDelete(response);
   return value;
+}
+
+std::string PrivateCupsd::jobAttribute(int jobId, const char* name) const {
+  ipp_t* response = jobAttributes(socket_, jobId);
+  ipp_attribute_t* attribute = ippFindAttribute(response, name, IPP_TAG_ZERO);
+  char text[256] = "";
+  if (attribute != nullptr) ippAttributeString(attribute, text, sizeof text);
+  ippDelete(response);
+  return text;
+}
+
+bool PrivateCupsd::waitForJobState(int jobId, int state, std::chrono::milliseconds timeout) const {
+  const auto deadline = Clock::now() + timeout;
+  while (jobState(jobId) != state) {
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(pollPause);
+  }
+  return true;
+}
+
+bool PrivateCupsd::waitForReason(std::string_view queue, std::string_view keyword) const {
+  const auto deadline = Clock::now() + 10s;
+  while (stateReasons(queue).find(keyword) == std::string::npos) {
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(pollPause);
+  }
+  return true;
 }
 
 std::string PrivateCupsd::stateReasons(std::string_view queue) const {
@@ -393,6 +460,53 @@ std::string PrivateCupsd::stateReasons(std::string_view queue) const {
     text += (i > 0 ? "," : "") + std::string(ippGetString(reasons, i, nullptr));
   ippDelete(response);
   return text;
+}
+
+bool PrivateCupsd::submitJob(std::string_view queue, std::string_view text) const {
+  const std::string path = dir_ + "/tmp/submitted.txt";
+  writeFile(path, text);
+  http_t* http =
+      httpConnect2(socket_.c_str(), 0, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+  if (http == nullptr) return false;
+  const int id = cupsPrintFile2(http, std::string(queue).c_str(), path.c_str(), "test", 0, nullptr);
+  httpClose(http);
+  return id > 0;
+}
+
+bool PrivateCupsd::showFault(std::string_view queue, std::string_view keyword) const {
+  return submitJob(queue, "A job before\r\n") && waitForReason(queue, keyword);
+}
+
+bool PrivateCupsd::setUserOptions(const std::string& home, std::string_view queue,
+                                  std::string_view options) const {
+  std::filesystem::remove_all(home + "/.cups");
+  std::filesystem::create_directories(home);
+  if (options.empty()) return true;
+  std::vector<std::string> words{"lpoptions", "-p", std::string(queue)};
+  std::string rest(options);
+  for (std::size_t at = 0; at < rest.size();) {
+    const std::size_t end = std::min(rest.find(' ', at), rest.size());
+    words.push_back("-o");
+    words.push_back(rest.substr(at, end - at));
+    at = end + 1;
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const std::string homeVariable = "HOME=" + home;
+    const std::string server = "CUPS_SERVER=" + socket_;
+    const char* envp[] = {homeVariable.c_str(), server.c_str(), "PATH=/usr/bin:/bin", nullptr};
+    const int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, 1);
+    execve("/usr/bin/lpoptions", argv.data(), const_cast<char* const*>(envp));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+         access((home + "/.cups/lpoptions").c_str(), R_OK) == 0;
 }
 
 PrivateCupsd& sharedCupsd() {

@@ -42,6 +42,7 @@ struct BackendFault {
   std::string reason;
   int exitCode = 0;
   int staySeconds = 0;
+  int delaySeconds = 0;  // before it reports the reason: a fault that comes while it prints
 };
 
 // One job as the backend received it.
@@ -70,6 +71,16 @@ class PrivateCupsd {
   // Makes the queue anew (its jobs and reasons gone): enabled, accepting, its backend
   // ending each job as given. Returns false when the scheduler refuses.
   bool setUpQueue(std::string_view name, const BackendFault& fault = {});
+  // Makes the queue anew as a PDF printer (the Generic PDF PPD of cups-filters, its
+  // default page size set to `pageSize`): a text job is laid out by the text filter and
+  // reaches the backend as PDF.
+  bool setUpPdfQueue(std::string_view name, std::string_view pageSize);
+  // Sends a job of the test's own (the text as plain text) to the queue; false when the
+  // scheduler refuses it.
+  bool submitJob(std::string_view queue, std::string_view text) const;
+  // Sends a job and waits until the queue's reasons name the keyword that the queue's
+  // backend reports: the printer shows its fault before the next job.
+  bool showFault(std::string_view queue, std::string_view keyword) const;
   // Stops the queue (it keeps accepting jobs), or makes it refuse new jobs.
   bool stopQueue(std::string_view name);
   bool rejectJobs(std::string_view name);
@@ -81,8 +92,22 @@ class PrivateCupsd {
                                      std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // The job's job-state as the scheduler gives it, 0 when it does not answer.
   [[nodiscard]] int jobState(int jobId) const;
+  // The job's attribute as text ("" when it has none): an option it was created with.
+  [[nodiscard]] std::string jobAttribute(int jobId, const char* name) const;
+  // Waits until the job's job-state is `state`; false at the time-out.
+  bool waitForJobState(int jobId, int state,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
   // The queue's printer-state-reasons, as one comma-separated text.
   [[nodiscard]] std::string stateReasons(std::string_view queue) const;
+  // Waits until the queue's reasons name the keyword; false at the time-out.
+  bool waitForReason(std::string_view queue, std::string_view keyword) const;
+  // Sets the user's options for the queue with lpoptions, as a user whose home is `home`
+  // (HOME/.cups/lpoptions); empty options remove the user's file. False when lpoptions
+  // fails.
+  bool setUserOptions(const std::string& home, std::string_view queue,
+                      std::string_view options) const;
+  // The directory of the scheduler's own files, where a test may keep its own.
+  [[nodiscard]] const std::string& directory() const { return dir_; }
 
  private:
   void setUp();
@@ -91,7 +116,9 @@ class PrivateCupsd {
   void writeBackend();
   void start();
   bool waitUntilAnswering();
-  bool adminRequest(int operation, std::string_view queue, std::string_view deviceUri) const;
+  bool adminRequest(int operation, std::string_view queue, std::string_view deviceUri,
+                    const std::string& ppd = "") const;
+  [[nodiscard]] std::string captureUri(const BackendFault& fault) const;
   // The ids of the queue's caught jobs, the path of one without its suffix, and their
   // removal.
   [[nodiscard]] std::vector<int> caughtJobIds(std::string_view queue) const;

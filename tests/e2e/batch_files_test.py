@@ -24,7 +24,7 @@ COLUMNS = ["band", "name", "tx_power_watts", "tx_antenna_gain_db", "rx_antenna_g
            "sinad_sensitivity_uv", "tx_antenna_height_ft", "rx_antenna_height_ft",
            "frequency_mhz", "tx_site_elevation_ft", "terrain_elevation_ft"]
 RESULTS = ["tx_power_dbw", "sensitivity_dbw", "effective_tx_height_ft", "log_range_miles",
-           "range_miles", "error", "error_place", "input_error"]
+           "range_miles", "error", "error_place", "input_error", "warnings"]
 TYPICAL = [2, "Hilltop, north", 100, 6, 3, 2, 1, 3, 0.35, 200, 6, 155, 1000, 900]
 TYPICAL_RANGE = 30.60000038146973
 

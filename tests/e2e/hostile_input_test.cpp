@@ -1,9 +1,10 @@
 // Input no person types: the end of the input in the middle of an answer, a burst of
 // random bytes and key sequences of every kind (broken, overlong, a CSI of 10,000
 // parameter bytes, lone Escs, terminal reports, characters beyond ASCII), terminal
-// reports at every question, and a megabyte without a line end. Nothing but printable
-// characters reaches the screen, no sequence leaks into the answer, the line holds at
-// most 255 characters, and the dialogue goes on with the next answer.
+// reports at every question, a string introducer typed as an Alt key, and a megabyte
+// without a line end. Nothing but printable characters reaches the screen, no sequence
+// leaks into the answer, the line holds at most 255 characters, and the dialogue goes on
+// with the next answer.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -274,6 +275,26 @@ TEST(TerminalReports, BeforeEachAnswerLeaveTheTypicalResult) {
   }
   ASSERT_TRUE(showsPrompt(session, 7, hardCopyPrompt));
   EXPECT_TRUE(screenIs(session.screen(), typicalFirstResultScreen));
+}
+
+// A string introducer typed as an Alt key (Alt-], Alt-P, Alt-_, Alt-^, Alt-X), with the
+// keys after it in one burst: the Enter in it still ends the answer. At the gate the
+// keys between the two are taken for the string and dropped; at the first five numeric
+// questions the answer typed before the Alt key stays, so the result is the typical one.
+TEST(StringIntroducerTyped, LeavesTheEnterAfterItAnEnter) {
+  const std::array<std::string_view, 5> introducers = {"\x1b]", "\x1bP", "\x1b_", "\x1b^", "\x1bX"};
+  PtySession session(programUnderTest, {24, 80});
+  ASSERT_TRUE(showsPrompt(session, 20, gatePrompt));
+  session.type("\x1b]100\r");
+  ASSERT_TRUE(showsPrompt(session, 7, bandPrompt));
+  answer(session, "2");
+  ASSERT_TRUE(showsPrompt(session, 0, namePrompt));
+  answer(session, "n");
+  for (std::size_t i = 0; i < introducers.size(); ++i) {
+    ASSERT_TRUE(showsPrompt(session, 0, numericPrompts[i]));
+    session.type(typicalAnswers[i] + std::string(introducers[i]) + "\r");
+  }
+  EXPECT_TRUE(finishTypicalStudy(session, introducers.size()));
 }
 
 // A megabyte pasted into the study name: the line keeps its first 255 characters, the

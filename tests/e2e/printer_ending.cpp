@@ -59,9 +59,11 @@ std::vector<std::string> screenAfterPrinterError(int errorNumber, int place) {
 }
 
 void expectPrinterErrorEnding(PtySession& session, int errorNumber, int place,
-                              std::chrono::milliseconds timeout) {
+                              std::string_view reason, std::chrono::milliseconds timeout) {
   EXPECT_EQ(session.waitExit(timeout), ProcessEnd::exitedWith(errorNumber));
-  const std::vector<std::string> expected = screenAfterPrinterError(errorNumber, place);
+  std::vector<std::string> expected = screenAfterPrinterError(errorNumber, place);
+  const std::string said = "rangestudy: " + std::string(reason);
+  for (std::size_t at = 0; at < said.size(); at += 80) expected.push_back(said.substr(at, 80));
   EXPECT_TRUE(screenIs(session.screen(), expected));
   EXPECT_TRUE(cursorWaitsAt(session, static_cast<int>(expected.size()), 0));
   EXPECT_TRUE(terminalGivenBack(session));

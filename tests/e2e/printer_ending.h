@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pty_session.h"
@@ -27,8 +28,11 @@ std::vector<std::string> screenAfterPrinterError(int errorNumber, int place);
 ::testing::AssertionResult askForTheReport(PtySession& session);
 
 // Checks the end of a run that a printer error ended: its exit status, the screen with
-// the error line below the hard-copy answer, and the terminal given back.
+// the error line below the hard-copy answer, the terminal given back, and below the
+// error line the one line that standard error then says why: "rangestudy: " and the
+// reason, as a terminal of 80 columns wraps it.
 void expectPrinterErrorEnding(PtySession& session, int errorNumber, int place,
+                              std::string_view reason,
                               std::chrono::milliseconds timeout = defaultWaitTimeout);
 
 }  // namespace rangestudy::testing

@@ -13,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,8 @@ namespace rangestudy::testing {
 namespace {
 
 using namespace std::chrono_literals;
+
+const std::string printerPath = RANGESTUDY_E2E_PRINTER;
 
 // The environment that puts the fake port in front of the program's C library: once
 // `failAfter` bytes are printed, its status reports `condition` (paper, fault, both).
@@ -49,6 +52,7 @@ struct PortCondition {
   const char* condition;
   std::size_t failAfter;  // bytes printed when the port starts to report the condition
   int errorNumber;
+  const char* reason;  // after "printer PATH "
 };
 
 void PrintTo(const PortCondition& c, std::ostream* out) { *out << c.title; }
@@ -65,30 +69,50 @@ TEST_P(PrinterCondition, EndsTheRunWithItsErrorAndKeepsWhatWasPrinted) {
   PtySession session(programUnderTest, {24, 80, InputSource::terminal,
                                         fakePortEnvironment(c.condition, c.failAfter)});
   ASSERT_TRUE(askForTheReport(session));
-  expectPrinterErrorEnding(session, c.errorNumber, placeOfByte(c.failAfter));
+  expectPrinterErrorEnding(session, c.errorNumber, placeOfByte(c.failAfter),
+                           "printer " + printerPath + " " + c.reason);
   EXPECT_EQ(printedBytes(), typicalReport.substr(0, c.failAfter));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , PrinterCondition,
-    ::testing::Values(PortCondition{"OutOfPaperAtTheFirstByte", "paper", 1, printerOutOfPaper},
-                      PortCondition{"OutOfPaperInTheMiddleOfALine", "paper",
-                                    afterText("Transmitter po"), printerOutOfPaper},
-                      PortCondition{"DeviceFaultInsideANumber", "fault",
-                                    afterText("receiver: .34999"), printerDeviceFault},
-                      // Out of paper takes precedence over the device fault reported with it.
-                      PortCondition{"OutOfPaperAndDeviceFault", "both", afterText("Operating"),
-                                    printerOutOfPaper},
-                      PortCondition{"DeviceFaultAtTheCarriageReturnOfALineEnd", "fault",
-                                    afterText("are:\r"), printerDeviceFault},
-                      PortCondition{"OutOfPaperAtTheLineFeedOfALineEnd", "paper",
-                                    afterText("high-band.\r\n"), printerOutOfPaper},
-                      // The range line fills its 80 columns and ends by itself.
-                      PortCondition{"DeviceFaultAtTheLineFeedOfTheAutomaticWrap", "fault",
-                                    afterText("miles\r\n"), printerDeviceFault},
-                      PortCondition{"OutOfPaperAtTheLastByte", "paper", typicalReport.size(),
-                                    printerOutOfPaper}),
+    ::testing::Values(
+        PortCondition{"OutOfPaperAtTheFirstByte", "paper", 1, printerOutOfPaper, "is out of paper"},
+        PortCondition{"OutOfPaperInTheMiddleOfALine", "paper", afterText("Transmitter po"),
+                      printerOutOfPaper, "is out of paper"},
+        PortCondition{"DeviceFaultInsideANumber", "fault", afterText("receiver: .34999"),
+                      printerDeviceFault, "reports a fault"},
+        // Out of paper takes precedence over the device fault reported with it.
+        PortCondition{"OutOfPaperAndDeviceFault", "both", afterText("Operating"), printerOutOfPaper,
+                      "is out of paper"},
+        PortCondition{"DeviceFaultAtTheCarriageReturnOfALineEnd", "fault", afterText("are:\r"),
+                      printerDeviceFault, "reports a fault"},
+        PortCondition{"OutOfPaperAtTheLineFeedOfALineEnd", "paper", afterText("high-band.\r\n"),
+                      printerOutOfPaper, "is out of paper"},
+        // The range line fills its 80 columns and ends by itself.
+        PortCondition{"DeviceFaultAtTheLineFeedOfTheAutomaticWrap", "fault", afterText("miles\r\n"),
+                      printerDeviceFault, "reports a fault"},
+        PortCondition{"OutOfPaperAtTheLastByte", "paper", typicalReport.size(), printerOutOfPaper,
+                      "is out of paper"}),
     [](const ::testing::TestParamInfo<PortCondition>& info) { return info.param.title; });
+
+// A stack overflow deep inside the first hard copy, with the terminal raw, autowrap off
+// and the scroll region set: the handler runs on a stack of its own, gives the terminal
+// back, and the program ends by SIGSEGV (under the address sanitizer, by its report of
+// the overflow).
+TEST(StackOverflowAtTheFirstHardCopy, GivesTheTerminalBackFirst) {
+  emptyPrinter();
+  PtySession session(programUnderTest,
+                     {24, 80, InputSource::terminal, fakePortEnvironment("overflow", 0)});
+  ASSERT_TRUE(askForTheReport(session));
+  const ProcessEnd end = session.waitExit();
+#ifdef __SANITIZE_ADDRESS__
+  EXPECT_FALSE(end.running);
+#else
+  EXPECT_EQ(end, ProcessEnd::killedBy(SIGSEGV));
+#endif
+  EXPECT_TRUE(terminalGivenBack(session));
+}
 
 // The fake port's ready status lets the whole report through, and the run goes on.
 TEST(ReadyPrinterPort, PrintsTheWholeReport) {
@@ -186,7 +210,8 @@ class OwnPrinterFifo : public PrinterFifo {
 TEST_F(PrinterFifo, NobodyReadingIsATimeOutAtTheFirstByte) {
   PtySession session(programUnderTest, {24, 80});
   ASSERT_TRUE(askForTheReport(session));
-  expectPrinterErrorEnding(session, printerTimeOut, checkPlace::reportHeading);
+  expectPrinterErrorEnding(session, printerTimeOut, checkPlace::reportHeading,
+                           "cannot open " + printerPath + ": No such device or address");
 }
 
 // The reader goes away while the program waits to send a byte: the failed write ends the
@@ -199,7 +224,8 @@ TEST_F(PrinterFifo, AReaderThatGoesAwayIsATimeOutAtOnce) {
   ASSERT_TRUE(pipeFull(session));  // the byte after `room` waits
   close(reader_);
   reader_ = -1;
-  expectPrinterErrorEnding(session, printerTimeOut, placeOfByte(room + 1));
+  expectPrinterErrorEnding(session, printerTimeOut, placeOfByte(room + 1),
+                           "cannot write to " + printerPath + ": Broken pipe");
 }
 
 // A printer file that is not there is not made: a time-out at the first byte.
@@ -207,7 +233,8 @@ TEST(MissingPrinterFile, IsATimeOutAndIsNotCreated) {
   removePrinter();
   PtySession session(programUnderTest, {24, 80});
   ASSERT_TRUE(askForTheReport(session));
-  expectPrinterErrorEnding(session, printerTimeOut, checkPlace::reportHeading);
+  expectPrinterErrorEnding(session, printerTimeOut, checkPlace::reportHeading,
+                           "cannot open " + printerPath + ": No such file or directory");
   struct stat info {};
   EXPECT_NE(stat(RANGESTUDY_E2E_PRINTER, &info), 0);
   emptyPrinter();
@@ -220,7 +247,8 @@ TEST_F(OwnPrinterFifo, AByteNotTakenInTimeIsATimeOut) {
   ASSERT_NO_FATAL_FAILURE(readerStopsAfter(room));
   PtySession session(program_, {24, 80});
   ASSERT_TRUE(askForTheReport(session));
-  expectPrinterErrorEnding(session, printerTimeOut, placeOfByte(room + 1), 30s);
+  expectPrinterErrorEnding(session, printerTimeOut, placeOfByte(room + 1),
+                           "printer " + path_ + " did not take a byte within 10 seconds", 30s);
   EXPECT_EQ(bytesTaken(), typicalReport.substr(0, room));
 }
 

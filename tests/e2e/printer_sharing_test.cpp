@@ -87,7 +87,10 @@ TEST(PrinterSharing, PrinterLockedForGoodIsATimeOutWithNothingPrinted) {
   const HeldPrinterLock other;
   PtySession session(programUnderTest, {24, 80});
   ASSERT_TRUE(askForTheReport(session));
-  expectPrinterErrorEnding(session, printerTimeOut, checkPlace::reportHeading, 20s);
+  expectPrinterErrorEnding(session, printerTimeOut, checkPlace::reportHeading,
+                           std::string(RANGESTUDY_E2E_PRINTER) +
+                               " is locked by another program for more than 10 seconds",
+                           20s);
   EXPECT_EQ(printedBytes(), "");
 }
 
@@ -119,7 +122,9 @@ TEST(PrinterFileSizeLimit, WriteRefusedAsTooLargeIsOutOfPaper) {
     session = std::make_unique<PtySession>(programUnderTest, PtyOptions{24, 80});
   }
   ASSERT_TRUE(askForTheReport(*session));
-  expectPrinterErrorEnding(*session, printerOutOfPaper, placeOfByte(limit + 1));
+  expectPrinterErrorEnding(
+      *session, printerOutOfPaper, placeOfByte(limit + 1),
+      "cannot write to " + std::string(RANGESTUDY_E2E_PRINTER) + ": File too large");
   EXPECT_EQ(printedBytes(), typicalReport.substr(0, limit));
 }
 

@@ -66,6 +66,13 @@ void resetSignals() {
   dup2(err >= 0 ? err : out, 2);
   close_range(3, ~0U, 0);
   for (const int fd : args.closedDescriptors) close(fd);
+  for (const int signal : args.ignoredSignals) std::signal(signal, SIG_IGN);
+  for (const auto& [resource, soft] : args.limits) {
+    rlimit limit{};
+    getrlimit(resource, &limit);
+    limit.rlim_cur = soft;
+    setrlimit(resource, &limit);
+  }
   execve(args.argv[0], args.argv.data(), args.envp.data());
   _exit(127);
 }
@@ -85,12 +92,32 @@ void resetSignals() {
   _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
 }
 
+// What the parent of a job gives the foreground to on SIGUSR1, as `fg` does.
+int jobTerminal = -1;
+pid_t jobGroup = -1;
+
+void onForegroundRequest(int) {
+  tcsetpgrp(jobTerminal, jobGroup);
+  kill(-jobGroup, SIGCONT);
+}
+
+// How the session leader that stands for the shell starts its job.
+struct JobWiring {
+  int terminal;
+  int in;
+  int out;
+  int events;
+  bool takeTerminalOnStop;
+  bool background;
+};
+
 // In the session leader that stands for the shell: starts the program in a process group
-// of its own, puts that group in the terminal's foreground, tells the test its process id
-// and each of its stops (taking the foreground back then, if `takeTerminalOnStop`), and
-// ends as the program ends.
-[[noreturn]] void runAsJob(int terminal, int in, int out, const ExecArguments& args, int events,
-                           bool takeTerminalOnStop) {
+// of its own, puts that group in the terminal's foreground (unless it starts in the
+// background: then on SIGUSR1), tells the test its process id and each of its stops
+// (taking the foreground back then, if `takeTerminalOnStop`), and ends as the program ends.
+[[noreturn]] void runAsJob(const JobWiring& wiring, const ExecArguments& args) {
+  const int terminal = wiring.terminal;
+  const int events = wiring.events;
   const pid_t job = fork();
   if (job < 0) _exit(127);
   if (job == 0) {
@@ -98,11 +125,13 @@ void resetSignals() {
     setpgid(0, 0);
     // A group outside the foreground may only take the terminal with SIGTTOU ignored.
     std::signal(SIGTTOU, SIG_IGN);
-    tcsetpgrp(terminal, getpid());
+    if (!wiring.background) tcsetpgrp(terminal, getpid());
     std::signal(SIGTTOU, SIG_DFL);
-    execWith(in, out, args);
+    execWith(wiring.in, wiring.out, args, terminal);
   }
   setpgid(job, job);
+  jobTerminal = terminal;
+  jobGroup = job;
   // Nothing of the test stays open here: a closed input pipe must reach the program.
   const int low = std::min(terminal, events);
   const int high = std::max(terminal, events);
@@ -111,6 +140,7 @@ void resetSignals() {
   close_range(static_cast<unsigned>(high) + 1, ~0U, 0);
   for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGTTIN, SIGTTOU})
     std::signal(s, SIG_IGN);
+  std::signal(SIGUSR1, onForegroundRequest);
   [[maybe_unused]] ssize_t sent = write(events, &job, sizeof job);
   for (;;) {
     int status = 0;
@@ -118,7 +148,7 @@ void resetSignals() {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) _exit(127);
     if (WIFSTOPPED(status)) {
-      if (takeTerminalOnStop) tcsetpgrp(terminal, getpgrp());
+      if (wiring.takeTerminalOnStop) tcsetpgrp(terminal, getpgrp());
       const char stopped = 's';
       sent = write(events, &stopped, 1);
       continue;
@@ -258,8 +288,9 @@ PtySession::~PtySession() {
 }
 
 void PtySession::start(const std::string& program, const PtyOptions& options) {
-  const ExecArguments args(program, options.environment, options.arguments,
-                           options.closedDescriptors);
+  ExecArguments args(program, options.environment, options.arguments, options.closedDescriptors);
+  args.ignoredSignals = options.ignoredSignals;
+  args.limits = options.limits;
   const bool fromPipe = options.input == InputSource::pipe;
   int pipeEnds[2] = {-1, -1};
   if (fromPipe && pipe2(pipeEnds, O_CLOEXEC) != 0) fail("pipe");
@@ -282,9 +313,15 @@ void PtySession::start(const std::string& program, const PtyOptions& options) {
     ioctl(slave_, TIOCSCTTY, 0);
     if (options.traced) ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
     const int in = fromPipe ? pipeEnds[0] : slave_;
+    int out = slave_;
+    if (!options.standardOutput.empty()) {
+      out = open(options.standardOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (out < 0) _exit(127);
+    }
     if (options.asJob)
-      runAsJob(slave_, in, slave_, args, events[1], options.shellTakesTerminalOnStop);
-    execWith(in, slave_, args);
+      runAsJob({slave_, in, out, events[1], options.shellTakesTerminalOnStop, options.background},
+               args);
+    execWith(in, out, args, slave_);
   }
   if (fromPipe) {
     close(pipeEnds[0]);
@@ -420,6 +457,10 @@ void PtySession::signal(int signalNumber) {
 }
 
 void PtySession::hangUp() { closeFd(master_); }
+
+void PtySession::bringToForeground() {
+  if (jobPid_ > 0 && !reaped_) kill(pid_, SIGUSR1);
+}
 
 bool PtySession::waitStopped(std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;

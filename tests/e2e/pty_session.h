@@ -2,6 +2,7 @@
 // back through a terminal emulator; also runs it with its input from a pipe.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -11,6 +12,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/vterm_screen.h"
@@ -62,6 +64,16 @@ struct PtyOptions {
   // back, as a shell does at its prompt; a continue then sends the program on in the
   // background, as `bg` does.
   bool shellTakesTerminalOnStop = false;
+  // For a job: started in the background (`&` in a shell), the foreground left to its
+  // parent until `bringToForeground`.
+  bool background = false;
+  // Signals ignored when the program starts, as `trap '' TTOU` in a shell leaves them.
+  std::vector<int> ignoredSignals = {};
+  // Soft resource limits the program starts with, as `ulimit -s 64` sets them.
+  std::vector<std::pair<int, rlim_t>> limits = {};
+  // A file the program's standard output goes to (standard error stays on the terminal);
+  // empty: the terminal.
+  std::string standardOutput = {};
 };
 
 // The empty environment the program runs in: a terminal type, a search path and the C
@@ -84,8 +96,10 @@ struct ExecArguments {
   std::string program;
   std::vector<std::string> environment;
   std::vector<std::string> arguments;
-  std::vector<int> closedDescriptors;  // standard descriptors the program starts without
-  std::vector<char*> argv;             // point into the strings above
+  std::vector<int> closedDescriptors;          // standard descriptors the program starts without
+  std::vector<int> ignoredSignals;             // ignored when it starts
+  std::vector<std::pair<int, rlim_t>> limits;  // soft resource limits it starts with
+  std::vector<char*> argv;                     // point into the strings above
   std::vector<char*> envp;
 };
 
@@ -150,6 +164,9 @@ class PtySession {
   // The terminal's open file description, shared with the program and a shell, is
   // non-blocking.
   [[nodiscard]] bool terminalNonBlocking() const;
+  // For a job started in the background: its parent gives it the terminal's foreground
+  // and continues it, as `fg` does.
+  void bringToForeground();
   // For a session run as a job: reads output until the program has stopped (once more
   // than the stops counted so far); false when the deadline passes first.
   bool waitStopped(std::chrono::milliseconds timeout = defaultWaitTimeout);

@@ -3,11 +3,15 @@
 // terminal takes no output and right after the first frame; a stop gives the terminal
 // back while stopped and the whole screen and raw input come back on continue; Ctrl-C,
 // Ctrl-\ and Ctrl-Z send their signals, Ctrl-S is an ignored key; a hung-up terminal ends
-// the run as the end of input does.
+// the run as the end of input does. Started in the background, it waits for the
+// foreground before it takes the terminal.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "pty_session.h"
 #include "study_screens.h"
@@ -283,6 +287,98 @@ TEST(TerminalKeys, AfterCtrlZAndBgAnEndingSignalStillEndsTheRun) {
   session.signal(SIGCONT);
   EXPECT_EQ(session.waitExit(), ProcessEnd::killedBy(SIGTERM));
   EXPECT_TRUE(terminalGivenBack(session));
+}
+
+// Started in the background with SIGTTOU ignored (`trap '' TTOU; rangestudy &`), where
+// setting the modes and writing would not stop it: the program waits for the foreground
+// without touching the terminal, SIGTTIN ignored too or not.
+struct BackgroundStart {
+  const char* name;
+  std::vector<int> ignoredSignals;
+};
+
+void PrintTo(const BackgroundStart& start, std::ostream* out) { *out << start.name; }
+
+const std::vector<BackgroundStart> backgroundStarts = {
+    {"TtouIgnored", {SIGTTOU}},
+    {"TtouAndTtinIgnored", {SIGTTOU, SIGTTIN}},
+};
+
+// Starts the program as a background job and waits until it waits for the foreground:
+// nothing written, the modes as found.
+::testing::AssertionResult waitsInTheBackground(PtySession& session) {
+  if (session.waitFor([](const VtermScreen&) { return false; }, std::chrono::milliseconds(300)),
+      session.bytesReceived() != 0)
+    return ::testing::AssertionFailure() << "it wrote " << session.output();
+  const std::string changed =
+      termiosDifference(session.termiosBeforeStart(), session.currentTermios());
+  if (!changed.empty()) return ::testing::AssertionFailure() << "the modes changed: " << changed;
+  return ::testing::AssertionSuccess();
+}
+
+PtyOptions inTheBackground(const BackgroundStart& start) {
+  PtyOptions options{24, 80, InputSource::terminal, {}, true};
+  options.background = true;
+  options.ignoredSignals = start.ignoredSignals;
+  return options;
+}
+
+class StartedInTheBackground : public ::testing::TestWithParam<BackgroundStart> {};
+
+// `fg`: the dialogue starts as in the foreground, and gives the terminal back at its end.
+TEST_P(StartedInTheBackground, TakesTheTerminalOnceInTheForeground) {
+  PtySession session(programUnderTest, inTheBackground(GetParam()));
+  ASSERT_TRUE(waitsInTheBackground(session));
+  session.bringToForeground();
+  ASSERT_TRUE(reachBandAnswer(session));
+  EXPECT_TRUE(screenIs(session.screen(), bandListScreen("2")));
+  session.signal(SIGTERM);
+  EXPECT_EQ(session.waitExit(), ProcessEnd::killedBy(SIGTERM));
+  EXPECT_TRUE(terminalGivenBack(session));
+}
+
+INSTANTIATE_TEST_SUITE_P(, StartedInTheBackground, ::testing::ValuesIn(backgroundStarts),
+                         [](const ::testing::TestParamInfo<BackgroundStart>& info) {
+                           return info.param.name;
+                         });
+
+// A signal that ends a process ends it while it waits, with the terminal as it was found.
+class EndingSignalInTheBackground : public ::testing::TestWithParam<int> {};
+
+TEST_P(EndingSignalInTheBackground, EndsItWithTheTerminalAsFound) {
+  PtySession session(programUnderTest, inTheBackground(backgroundStarts[0]));
+  ASSERT_TRUE(waitsInTheBackground(session));
+  session.signal(GetParam());
+  EXPECT_EQ(session.waitExit(), ProcessEnd::killedBy(GetParam()));
+  EXPECT_EQ(termiosDifference(session.termiosBeforeStart(), session.currentTermios()), "");
+  EXPECT_EQ(session.bytesReceived(), 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(, EndingSignalInTheBackground, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return signalName(info.param);
+                         });
+
+// Ctrl-Z, then `bg`, with SIGTTOU ignored: continued in the background, the program leaves
+// the shell's modes alone while it waits, and an ending signal ends it there, the shell's
+// modes still left alone.
+TEST(TerminalKeys, AfterCtrlZAndBgWithSigttouIgnoredTheShellKeepsItsModes) {
+  PtyOptions options{24, 80, InputSource::terminal, {}, true};
+  options.shellTakesTerminalOnStop = true;
+  options.ignoredSignals = {SIGTTOU};
+  PtySession session(programUnderTest, options);
+  ASSERT_TRUE(reachBandAnswer(session));
+  session.type("\x1a");
+  ASSERT_TRUE(session.waitStopped());
+  termios shellModes = session.termiosBeforeStart();
+  shellModes.c_lflag &= ~static_cast<tcflag_t>(ECHOCTL);  // the shell's own, as it sets them
+  session.setTermios(shellModes);
+  session.signal(SIGCONT);
+  session.waitFor([](const VtermScreen&) { return false; }, std::chrono::milliseconds(300));
+  EXPECT_EQ(termiosDifference(shellModes, session.currentTermios()), "");
+  session.signal(SIGTERM);
+  EXPECT_EQ(session.waitExit(), ProcessEnd::killedBy(SIGTERM));
+  EXPECT_EQ(termiosDifference(shellModes, session.currentTermios()), "");
 }
 
 // The terminal hangs up in the middle of an answer: the input has ended, and the run ends

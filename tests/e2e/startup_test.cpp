@@ -1,7 +1,12 @@
-// The start-up screen, the Enter gate and the band list of the real program.
+// The start-up screen, the Enter gate and the band list of the real program, and the
+// refusal of a stack limit too small for a run.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "pty_session.h"
 #include "study_screens.h"
@@ -120,6 +125,41 @@ TEST(StartupScreen, IsDrawnAgainWholeAtTheTopLeftWhenTheTerminalIsResized) {
   ASSERT_TRUE(showsPrompt(session, 7, bandPrompt));
   EXPECT_TRUE(screenIs(session.screen(), bandListScreen()));
 }
+
+// A stack limit below what a run needs (`ulimit -s 24` to 128 and the like) is refused
+// at the start, before the terminal is touched: the dialogue with its refusal at the
+// cursor, the batch with one line on standard error; both with status 71.
+struct SmallStack {
+  const char* name;
+  std::vector<std::string> arguments;
+  rlim_t limitKib;
+  std::string output;
+};
+
+void PrintTo(const SmallStack& stack, std::ostream* out) { *out << stack.name; }
+
+class SmallStackLimit : public ::testing::TestWithParam<SmallStack> {};
+
+TEST_P(SmallStackLimit, IsRefusedAtTheStartWithTheTerminalUntouched) {
+  PtyOptions options;
+  options.arguments = GetParam().arguments;
+  options.limits = {{RLIMIT_STACK, GetParam().limitKib * 1024}};
+  PtySession session(programUnderTest, options);
+  EXPECT_EQ(session.waitExit(), ProcessEnd::exitedWith(71));
+  EXPECT_EQ(session.output(), GetParam().output);
+  EXPECT_EQ(termiosDifference(session.termiosBeforeStart(), session.currentTermios()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SmallStackLimit,
+    ::testing::Values(
+        SmallStack{"Dialogue24KiB", {}, 24, "Program too big to fit in memory"},
+        SmallStack{"Dialogue128KiB", {}, 128, "Program too big to fit in memory"},
+        SmallStack{"Batch128KiB",
+                   {"--batch", "/dev/null"},
+                   128,
+                   "rangestudy: the stack limit (ulimit -s) is below the 320 KiB a run needs\r\n"}),
+    [](const ::testing::TestParamInfo<SmallStack>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace rangestudy::testing

@@ -16,9 +16,10 @@ const std::string header =
     "band,name,tx_power_watts,tx_antenna_gain_db,rx_antenna_gain_db,tx_line_loss_db,"
     "rx_line_loss_db,noise_degradation_db,sinad_sensitivity_uv,tx_antenna_height_ft,"
     "rx_antenna_height_ft,frequency_mhz,tx_site_elevation_ft,terrain_elevation_ft";
-const std::string outputHeader = header +
-                                 ",tx_power_dbw,sensitivity_dbw,effective_tx_height_ft,"
-                                 "log_range_miles,range_miles,error,error_place,input_error\n";
+const std::string outputHeader =
+    header +
+    ",tx_power_dbw,sensitivity_dbw,effective_tx_height_ft,"
+    "log_range_miles,range_miles,error,error_place,input_error,warnings\n";
 
 struct BatchResult {
   int status;
@@ -35,34 +36,42 @@ BatchResult runOn(const std::string& input) {
 }
 
 // One study row and the cells the batch adds to it: the five derived fields in the
-// display form, the error and its place; the row as written back when that differs.
+// display form, the error, its place and the input error; the warnings; the row as
+// written back when that differs.
 struct RowCase {
   const char* what;
   std::string row;
   std::string added;
+  std::string warnings = "";
   std::string echo = row;
 };
+
+// Every cell the batch adds to the row of a case.
+std::string resultsOf(const RowCase& c) { return c.added + "," + c.warnings; }
 
 const std::string typicalDerived = "20,-146.1070251464844,300,1.485146045684814,30.60000038146973";
 
 const RowCase rowCases[] = {
     // Good rows.
-    {"typical study", "2,,100,6,3,2,1,3,.35,200,6,155,1000,900", typicalDerived + ",,,"},
+    {"typical study", "2,,100,6,3,2,1,3,.35,200,6,155,1000,900", typicalDerived + ",,,",
+     "beyond-radio-horizon"},
     {"second example", "4,x,35,10,3,2,1,3,0.5,300,6,851,800,750",
      "15.44068050384521,-143.0089874267578,350,.932386577129364,8.600000381469727,,,"},
     {"answers as typed: blanks around, radix, exponent letter D, a sign",
-     " 2 ,, 1D2 ,&H6,\t+3\t,2,1,3,.35,200,6,155,1000,900", typicalDerived + ",,,"},
+     " 2 ,, 1D2 ,&H6,\t+3\t,2,1,3,.35,200,6,155,1000,900", typicalDerived + ",,,",
+     "beyond-radio-horizon"},
     {"a unit after the number is refused, not read as its number",
      "2,,100,6,3,2,1,3,.35,200ft,6,155,1000,900", ",,,,,,,not-a-number:tx_antenna_height_ft"},
     {"a thousands separator is refused, not read as 1",
      "2,,\"1,000\",6,3,2,1,3,.35,200,6,155,1000,900", ",,,,,,,not-a-number:tx_power_watts"},
     {"a fraction of a band is accepted and sets no allowance",
      "2.5,,100,6,3,2,1,3,.35,200,6,155,1000,900",
-     "20,-146.1070251464844,300,1.835146069526672,68.40000152587891,,,"},
+     "20,-146.1070251464844,300,1.835146069526672,68.40000152587891,,,", "beyond-radio-horizon"},
     {"negative heights with a positive product", "2,,100,6,3,2,1,3,.35,200,-6,155,1000,1300",
-     "20,-146.1070251464844,-100,1.246585369110107,17.60000038146973,,,"},
+     "20,-146.1070251464844,-100,1.246585369110107,17.60000038146973,,,", "beyond-radio-horizon"},
     {"a hopeless link has range 0", "1,,.001,-50,-50,20,20,20,100,1,1,1000,0,0",
-     "-30,-96.98838806152344,1,-7.025290489196777,0,,,"},
+     "-30,-96.98838806152344,1,-7.025290489196777,0,,,",
+     "frequency-outside-band below-free-space-loss"},
     // The arithmetic failures, each at the place the dialogue reports.
     {"power 0", "2,,0,6,3,2,1,3,.35,200,6,155,1000,900", ",,,,,5,210,"},
     {"negative sensitivity", "2,,100,6,3,2,1,3,-1,200,6,155,1000,900", "20,,,,,5,220,"},
@@ -102,13 +111,14 @@ const RowCase rowCases[] = {
      ",,,,,,,band-not-accepted"},
     // Quoting: cells are taken as read and written back quoted where they must be.
     {"quoted cells", "\"2\",\"Hill, \"\"north\"\"\",\"100\",6,3,2,1,3,.35,200,6,155,1000,900",
-     typicalDerived + ",,,", "2,\"Hill, \"\"north\"\"\",100,6,3,2,1,3,.35,200,6,155,1000,900"},
+     typicalDerived + ",,,", "beyond-radio-horizon",
+     "2,\"Hill, \"\"north\"\"\",100,6,3,2,1,3,.35,200,6,155,1000,900"},
 };
 
 TEST(BatchRows, EachRowGetsTheDialoguesResultOrItsError) {
   for (const RowCase& c : rowCases) {
     const BatchResult result = runOn(header + "\n" + c.row + "\n");
-    EXPECT_EQ(result.output, outputHeader + c.echo + "," + c.added + "\n") << c.what;
+    EXPECT_EQ(result.output, outputHeader + c.echo + "," + resultsOf(c) + "\n") << c.what;
     const bool failed = c.added.substr(c.added.size() - 3) != ",,,";
     EXPECT_EQ(result.status, failed ? dataErrorStatus : succeededStatus) << c.what;
     EXPECT_EQ(result.errors, "") << c.what;
@@ -119,18 +129,18 @@ TEST(BatchRows, AFailingRowDoesNotStopTheRowsAfterIt) {
   const BatchResult result = runOn(header + "\n" + rowCases[8].row + "\n" + rowCases[0].row + "\n" +
                                    rowCases[18].row + "\n" + rowCases[1].row);
   EXPECT_EQ(result.status, dataErrorStatus);
-  EXPECT_EQ(result.output, outputHeader + rowCases[8].row + "," + rowCases[8].added + "\n" +
-                               rowCases[0].row + "," + rowCases[0].added + "\n" + rowCases[18].row +
-                               "," + rowCases[18].added + "\n" + rowCases[1].row + "," +
-                               rowCases[1].added + "\n");
+  EXPECT_EQ(result.output, outputHeader + rowCases[8].row + "," + resultsOf(rowCases[8]) + "\n" +
+                               rowCases[0].row + "," + resultsOf(rowCases[0]) + "\n" +
+                               rowCases[18].row + "," + resultsOf(rowCases[18]) + "\n" +
+                               rowCases[1].row + "," + resultsOf(rowCases[1]) + "\n");
 }
 
 TEST(BatchInput, ByteOrderMarkAndCrLfLineEndsAreTakenAndLfWritten) {
   const BatchResult result =
       runOn("\xEF\xBB\xBF" + header + "\r\n" + rowCases[0].row + "\r\n\r\n" + rowCases[1].row);
   EXPECT_EQ(result.status, succeededStatus) << result.errors;
-  EXPECT_EQ(result.output, outputHeader + rowCases[0].row + "," + rowCases[0].added + "\n" +
-                               rowCases[1].row + "," + rowCases[1].added + "\n");
+  EXPECT_EQ(result.output, outputHeader + rowCases[0].row + "," + resultsOf(rowCases[0]) + "\n" +
+                               rowCases[1].row + "," + resultsOf(rowCases[1]) + "\n");
 }
 
 TEST(BatchInput, ColumnsInAnyOrderAnyCaseWithBlanksAndWithoutName) {
@@ -140,8 +150,9 @@ TEST(BatchInput, ColumnsInAnyOrderAnyCaseWithBlanksAndWithoutName) {
       "tx_line_loss_db,rx_antenna_gain_db,tx_antenna_gain_db,tx_power_watts,BAND\n"
       "900,1000,155,6,200,.35,3,1,2,3,6,100,2\n");
   EXPECT_EQ(result.status, succeededStatus) << result.errors;
-  EXPECT_EQ(result.output.substr(result.output.find('\n') + 1),
-            "900,1000,155,6,200,.35,3,1,2,3,6,100,2," + typicalDerived + ",,,\n");
+  EXPECT_EQ(
+      result.output.substr(result.output.find('\n') + 1),
+      "900,1000,155,6,200,.35,3,1,2,3,6,100,2," + typicalDerived + ",,,,beyond-radio-horizon\n");
   EXPECT_EQ(result.output.substr(0, 21), "Terrain_Elevation_Ft,");
 }
 
@@ -150,8 +161,8 @@ TEST(BatchInput, AQuotedCellMayHoldALineEndAndTheLinesAfterItKeepTheirNumbers) {
                                    "\n2,\"two\nlines\",100,6,3,2,1,3,.35,200,6,155,1000,900\n"
                                    "2,,100,6\n");
   EXPECT_EQ(result.output, outputHeader + "2,\"two\nlines\",100,6,3,2,1,3,.35,200,6,155,1000,900," +
-                               typicalDerived + ",,,\n" + std::string(14, ',') +
-                               ",,,,,,,malformed:cells\n");
+                               typicalDerived + ",,,,beyond-radio-horizon\n" +
+                               std::string(14, ',') + ",,,,,,,malformed:cells,\n");
   EXPECT_EQ(result.errors,
             "rangestudy: line 4: 4 cells where the header has 14 (malformed:cells)\n");
 }
@@ -213,8 +224,9 @@ TEST(BatchHeader, TheUsersOwnColumnsAreEchoedInTheirPlaces) {
   EXPECT_EQ(result.errors, "");
   const std::string results = outputHeader.substr(header.size());
   EXPECT_EQ(result.output, ",site_id," + header + ",note,note" + results + "0,A-1," +
-                               rowCases[0].row + ",x,\"y, z\"," + rowCases[0].added + "\n1,B-2," +
-                               rowCases[17].row + ",,," + rowCases[17].added + "\n");
+                               rowCases[0].row + ",x,\"y, z\"," + resultsOf(rowCases[0]) +
+                               "\n1,B-2," + rowCases[17].row + ",,," + resultsOf(rowCases[17]) +
+                               "\n");
 }
 
 TEST(BatchHeader, AnOutputFedBackHasItsOldResultsReplacedNotDoubled) {
@@ -226,7 +238,7 @@ TEST(BatchHeader, AnOutputFedBackHasItsOldResultsReplacedNotDoubled) {
   // The old results may stand anywhere, in any case: they are left out all the same.
   const BatchResult moved = runOn("Range_Miles,id," + header + "\n30,1," + rowCases[0].row + "\n");
   EXPECT_EQ(moved.output,
-            "id," + outputHeader + "1," + rowCases[0].row + "," + rowCases[0].added + "\n");
+            "id," + outputHeader + "1," + rowCases[0].row + "," + resultsOf(rowCases[0]) + "\n");
 }
 
 // Each kind of malformed record in the middle of good ones: its row at its place, its
@@ -260,14 +272,14 @@ TEST(BatchMalformed, AMalformedRecordKeepsItsRowAndTheRowsStayAligned) {
            "\",100,6,3,2,1,3,.35,200,6,155,1000,900\n",
        "longer than 65536 bytes", "malformed:too-long"},
   };
-  const std::string computed = rowCases[0].row + "," + rowCases[0].added + "\n";
+  const std::string computed = rowCases[0].row + "," + resultsOf(rowCases[0]) + "\n";
   for (const MalformedCase& c : cases) {
     const BatchResult result = runOn(header + "\n" + good + c.rows + good);
     EXPECT_EQ(result.status, dataErrorStatus) << c.what;
     EXPECT_EQ(result.errors, "rangestudy: line 3: " + c.error + " (" + c.inputError + ")\n")
         << c.what;
     EXPECT_EQ(result.output, outputHeader + computed + std::string(14, ',') + ",,,,,,," +
-                                 c.inputError + "\n" + computed)
+                                 c.inputError + ",\n" + computed)
         << c.what;
   }
 }
@@ -279,8 +291,8 @@ TEST(BatchMalformed, AQuoteNotClosedRunsToTheEndAndGivesOneRow) {
   EXPECT_EQ(result.errors,
             "rangestudy: line 3: a quote is not closed before the end of the input "
             "(malformed:quote)\n");
-  EXPECT_EQ(result.output, outputHeader + rowCases[0].row + "," + rowCases[0].added + "\n" +
-                               std::string(14, ',') + ",,,,,,,malformed:quote\n");
+  EXPECT_EQ(result.output, outputHeader + rowCases[0].row + "," + resultsOf(rowCases[0]) + "\n" +
+                               std::string(14, ',') + ",,,,,,,malformed:quote,\n");
 }
 
 TEST(BatchInput, RecordsOfEmptyOrBlankCellsAreSkippedAsEmptyLinesAre) {
@@ -288,7 +300,7 @@ TEST(BatchInput, RecordsOfEmptyOrBlankCellsAreSkippedAsEmptyLinesAre) {
       runOn(header + "\n" + rowCases[0].row + "\n" + std::string(13, ',') + "\n ,\t,\"\"\n,,,,\n");
   EXPECT_EQ(result.status, succeededStatus) << result.errors;
   EXPECT_EQ(result.errors, "");
-  EXPECT_EQ(result.output, outputHeader + rowCases[0].row + "," + rowCases[0].added + "\n");
+  EXPECT_EQ(result.output, outputHeader + rowCases[0].row + "," + resultsOf(rowCases[0]) + "\n");
 }
 
 TEST(BatchFormat, SemicolonsAndDecimalCommasInAndOut) {
@@ -305,10 +317,11 @@ TEST(BatchFormat, SemicolonsAndDecimalCommasInAndOut) {
   for (char& c : results) c = c == ',' ? ';' : c;
   EXPECT_EQ(out.str(), semicolons + results +
                            "2;\"Hill; north\";100;6;3;2;1;3;0,35;200;6;155;1000;900;20;"
-                           "-146,1070251464844;300;1,485146045684814;30,60000038146973;;;\n"
+                           "-146,1070251464844;300;1,485146045684814;30,60000038146973;;;;"
+                           "beyond-radio-horizon\n"
                            // With a decimal comma a point is no decimal mark: 1.5 is refused.
                            "2;;1.5;6;3;2;1;3;0,35;200;6;155;1000;900;;;;;;;;"
-                           "not-a-number:tx_power_watts\n");
+                           "not-a-number:tx_power_watts;\n");
 }
 
 // A stream that refuses every byte, as a full disk does.
@@ -348,7 +361,7 @@ TEST(BatchInput, AnInputThatCannotBeReadIsAnErrorNotTheEnd) {
   std::ostringstream err;
   EXPECT_EQ(runBatch(in, out, err), ioErrorStatus);
   EXPECT_EQ(err.str(), "rangestudy: cannot read the input\n");
-  EXPECT_EQ(out.str(), outputHeader + rowCases[0].row + "," + rowCases[0].added + "\n");
+  EXPECT_EQ(out.str(), outputHeader + rowCases[0].row + "," + resultsOf(rowCases[0]) + "\n");
 }
 
 // Stops once it has been asked a given number of times, as a signal that comes then.
@@ -363,7 +376,7 @@ TEST(BatchStop, AStoppedBatchWritesTheRowsItFinishedAndNoMore) {
   std::ostringstream err;
   askedBeforeStop = 0;
   runBatch(in, out, err, {{}, stopAfterTwoRows});
-  const std::string computed = rowCases[0].row + "," + rowCases[0].added + "\n";
+  const std::string computed = rowCases[0].row + "," + resultsOf(rowCases[0]) + "\n";
   EXPECT_EQ(out.str(), outputHeader + computed + computed);
 }
 

@@ -17,6 +17,7 @@ struct CommandLineCase {
   std::string batchFile = "";
   // The batch's delimiter and decimal mark, or the refusal's line.
   std::string formatOrRefusal = ",.";
+  std::string mapFile = "";
 };
 
 void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.title; }
@@ -28,6 +29,7 @@ TEST_P(ParseCommandLine, GivesTheModeItsFileAndFormatOrTheRefusal) {
   const CommandLine line = parseCommandLine(c.arguments);
   EXPECT_EQ(line.mode, c.mode);
   EXPECT_EQ(line.batchFile, c.batchFile);
+  EXPECT_EQ(line.mapFile, c.mapFile);
   if (c.mode == ProgramMode::usageError) {
     EXPECT_EQ(line.refusal, c.formatOrRefusal);
   } else if (c.mode == ProgramMode::batch) {
@@ -79,6 +81,34 @@ INSTANTIATE_TEST_SUITE_P(
                         {"--batch", "--", "--odd-name.csv"},
                         ProgramMode::batch,
                         "--odd-name.csv"},
+        CommandLineCase{"AMapOfTheBatch",
+                        {"--batch", "s.csv", "--map", "sites.kml"},
+                        ProgramMode::batch,
+                        "s.csv",
+                        ",.",
+                        "sites.kml"},
+        CommandLineCase{"AMapByItsSuffixInAnyCase",
+                        {"--map=out/Sites.GeoJSON", "--batch"},
+                        ProgramMode::batch,
+                        "",
+                        ",.",
+                        "out/Sites.GeoJSON"},
+        CommandLineCase{"AMapOfNoFormat",
+                        {"--batch", "--map", "sites.json"},
+                        ProgramMode::usageError,
+                        "",
+                        "rangestudy: --map FILE ends in .kml or .geojson, not 'sites.json'; see "
+                        "'rangestudy --help'\n"},
+        CommandLineCase{"AMapWithoutItsFile",
+                        {"--batch", "--map"},
+                        ProgramMode::usageError,
+                        "",
+                        "rangestudy: option '--map' needs a value; see 'rangestudy --help'\n"},
+        CommandLineCase{"AMapWithoutBatch",
+                        {"--map", "sites.kml"},
+                        ProgramMode::usageError,
+                        "",
+                        unexpected("--map")},
         CommandLineCase{"BatchTakesOneFileOnly",
                         {"--batch", "a.csv", "b.csv"},
                         ProgramMode::usageError,
@@ -157,8 +187,9 @@ TEST(UnexpectedArgumentText, NamesTheArgumentOnOneLineAndPointsAtHelp) {
 }
 
 TEST(HelpText, SaysWhereTheHardCopyGoes) {
-  EXPECT_NE(helpText("/dev/usb/lp0").find("The hard copy goes to /dev/usb/lp0.\n"),
-            std::string::npos);
+  EXPECT_NE(
+      helpText("/dev/usb/lp0").find("The hard copy goes to /dev/usb/lp0.\nRANGESTUDY_PRINTER "),
+      std::string::npos);
 }
 
 }  // namespace

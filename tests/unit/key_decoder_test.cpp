@@ -111,6 +111,15 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"string ended by the ESC of a sequence", "\x1b]0;abc\x1b[D", "L"},
         DecodeCase{"string ESC cut short is no Esc", "\x1b]0;abc\x1b~5", "'5"},
         DecodeCase{"string cut short by the delay", "\x1b]0;abc~5", "'5"},
+        // A string introducer typed as an Alt key: the Enter after it still counts.
+        DecodeCase{"Enter ends every unfinished string",
+                   "\x1b]100\r\x1bP\r\x1b_a\r\x1b^\r\x1bXb\r\x9d"
+                   "c\r5",
+                   "NNNNNN'5"},
+        DecodeCase{"CR LF in a string is one Enter", "\x1b]1\r\n5", "N'5", false,
+                   ByteOrigin::translated},
+        DecodeCase{"line feed ends a string from a pipe", "\x1b]12\n5\n", "N'5N", true},
+        DecodeCase{"raw line feed stays in a string", "\x1b]1\n2\a5", "'5"},
         DecodeCase{"string holding UTF-8 with a 0x9C byte",
                    "\x1b]0;\xe5\x9c\x9f"
                    "ab\a5",

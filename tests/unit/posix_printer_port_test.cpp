@@ -35,7 +35,7 @@ TEST_P(PortStatusBits, MapToThePrinterState) {
   const PrinterStatus status = printerStatusFromPortByte(c.statusByte);
   EXPECT_EQ(status.paperOut, c.paperOut);
   EXPECT_EQ(status.deviceFault, c.deviceFault);
-  EXPECT_FALSE(status.timedOut);
+  EXPECT_FALSE(status.notReady);
 }
 
 constexpr int readyPrinter = LP_PBUSY | LP_PACK | LP_PSELECD | LP_PERRORP;  // 0xd8
@@ -97,7 +97,7 @@ TEST_F(PrinterPortFiles, MissingDeviceIsNotReadyAndIsNotCreated) {
   const std::string path = dir + "/lp0";
   PosixPrinterPort port(path);
   const PrinterStatus status = port.sendByte('x');
-  EXPECT_TRUE(status.timedOut);
+  EXPECT_TRUE(status.notReady);
   EXPECT_FALSE(status.paperOut);
   EXPECT_FALSE(status.deviceFault);
   EXPECT_FALSE(exists(path));
@@ -108,7 +108,7 @@ TEST_F(PrinterPortFiles, FifoNobodyReadsIsNotReadyAtOnce) {
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
   PosixPrinterPort port(path);
   const auto before = Clock::now();
-  EXPECT_TRUE(port.sendByte('x').timedOut);
+  EXPECT_TRUE(port.sendByte('x').notReady);
   EXPECT_LT(Clock::now() - before, defaultPrinterTimeOut / 2);  // no wait for the time-out
 }
 
@@ -126,7 +126,7 @@ TEST_F(PrinterPortFiles, ByteNotTakenWithinTheTimeOutTimesOut) {
   const auto before = Clock::now();
   const PrinterStatus status = port.sendByte('b');
   const auto waited = Clock::now() - before;
-  EXPECT_TRUE(status.timedOut);
+  EXPECT_TRUE(status.notReady);
   EXPECT_GE(waited, timeOut);
   EXPECT_LT(waited, defaultPrinterTimeOut / 2);  // bounded by its own time-out, far below
   // Once the reader reads again, the next byte goes through on the same descriptor.
@@ -144,7 +144,7 @@ TEST_F(PrinterPortFiles, ReaderGoneFailsTheByteWithoutEndingTheProcess) {
   PosixPrinterPort port(path, milliseconds(50));
   ASSERT_TRUE(port.sendByte('a').ok());
   close(reader);
-  EXPECT_TRUE(port.sendByte('b').timedOut);  // EPIPE, and SIGPIPE did not end the test
+  EXPECT_TRUE(port.sendByte('b').notReady);  // EPIPE, and SIGPIPE did not end the test
   sigset_t pending;
   sigpending(&pending);
   EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
@@ -160,7 +160,7 @@ TEST_F(PrinterPortFiles, ReportWaitsForTheLockOfAnotherAndHoldsItsOwnToItsEnd) {
   const milliseconds timeOut(60);
   PosixPrinterPort port(path, timeOut);
   const auto before = Clock::now();
-  EXPECT_TRUE(port.sendByte('a').timedOut);  // locked for longer than the time-out
+  EXPECT_TRUE(port.sendByte('a').notReady);  // locked for longer than the time-out
   EXPECT_GE(Clock::now() - before, timeOut);
   EXPECT_EQ(contents(path), "");
   ASSERT_EQ(flock(other, LOCK_UN), 0);
@@ -196,7 +196,7 @@ TEST_F(PrinterPortFiles, FileAtTheSizeLimitIsOutOfPaper) {
 
 TEST_F(PrinterPortFiles, DirectoryIsNotAPrinter) {
   PosixPrinterPort port(dir);
-  EXPECT_TRUE(port.sendByte('x').timedOut);
+  EXPECT_TRUE(port.sendByte('x').notReady);
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST_F(PrintedReport, PrinterFaultCarriesThePlaceOfThePrintCall) {
   PrinterStatus fault;
   fault.deviceFault = true;
   PrinterStatus timeOut;
-  timeOut.timedOut = true;
+  timeOut.notReady = true;
   const Case cases[] = {
       {"out of paper at the name line", true, "Range", paperOut, 27, checkPlace::reportNameLine},
       {"out of paper at the heading", false, "\r\nThe given", paperOut, 27,

@@ -82,7 +82,7 @@ TEST_F(PrinterTest, FaultAfterAByteStopsAtOnceWithTheCallsLocation) {
 TEST(PrinterAfterAFault, SendsNothingMoreEvenWhenTheHandlerReturns) {
   testing::RecordingPrinterPort port;
   port.failFromByte = 2;
-  port.failure.timedOut = true;
+  port.failure.notReady = true;
   std::vector<Fault> faults;
   Printer printer{port, [&faults](int e, int l) { faults.push_back({e, l}); }};
   printer.printText("abcdef", 3);
@@ -106,7 +106,7 @@ TEST_F(PrinterTest, ReportIsFramedAndAFaultAtItsEndCarriesTheEndsLocation) {
   printer.beginReport("Name");
   printer.printText("a", 3);
   printer.endPrintedLine(3);
-  port.endFailure.timedOut = true;
+  port.endFailure.notReady = true;
   try {
     printer.endReport(9);
     FAIL() << "no fault reported";

@@ -121,10 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
     , DriverErrorStatus,
     ::testing::Values(ErrorStatusCase{"OverflowInTheChangeMenu", "n\ry\r2\r1E39\r", {}, 6},
                       ErrorStatusCase{"ZeroFrequencyInTheChangeMenu", "n\ry\r9\r0\r", {}, 5},
-                      ErrorStatusCase{"PrinterTimeOut", "y\r", {.timedOut = true}, 24},
+                      ErrorStatusCase{"PrinterTimeOut", "y\r", {.notReady = true}, 24},
                       ErrorStatusCase{"PrinterOutOfPaper", "y\r", {.paperOut = true}, 27},
                       ErrorStatusCase{"PrinterDeviceFault", "y\r", {.deviceFault = true}, 57},
-                      ErrorStatusCase{"NoReportAsked", "n\rn\r", {.timedOut = true}, 0}),
+                      ErrorStatusCase{"NoReportAsked", "n\rn\r", {.notReady = true}, 0}),
     [](const ::testing::TestParamInfo<ErrorStatusCase>& info) { return info.param.title; });
 
 TEST_F(DriverTest, EndOfInputAnywhereEndsNormally) {

@@ -7,7 +7,10 @@
 //   FAKE_LP_FAIL_AFTER  bytes the printer takes while it is ready: once the file holds that
 //                       many (it is emptied before the run), the status reports the condition
 //   FAKE_LP_STATUS      the condition: "paper" (out of paper), "fault" (device fault),
-//                       "both"; anything else, or no FAKE_LP_FAIL_AFTER, is a ready printer
+//                       "both"; "overflow": the status request uses the stack without end
+//                       until it overflows (SIGSEGV), as a call deep into a library with
+//                       more stack than there is; anything else, or no FAKE_LP_FAIL_AFTER,
+//                       is a ready printer
 //
 // Status bytes: ready 0xD8 (LP_PBUSY set: not busy; LP_PACK; LP_PSELECD: selected;
 // LP_PERRORP set: the error line high); out of paper adds LP_POUTPA (0x20); a device fault
@@ -43,12 +46,23 @@ bool isPrinter(int fd, off_t& size) {
   return opened.st_dev == printer.st_dev && opened.st_ino == printer.st_ino;
 }
 
+// Frames of 4 KiB, one inside the other, until the stack has no room left. The depth it
+// returns never comes back: it only keeps each call from being the last thing its
+// caller does.
+[[gnu::noinline]] int exhaustStack(int depth) {
+  volatile char frame[4096];
+  frame[0] = static_cast<char>(depth);
+  if (depth < 0) return 0;
+  return exhaustStack(depth + 1) + frame[0];
+}
+
 // The status byte once the printer file holds `printed` bytes.
 int statusAfter(off_t printed) {
   const char* failAfter = std::getenv("FAKE_LP_FAIL_AFTER");
   const char* condition = std::getenv("FAKE_LP_STATUS");
   if (failAfter == nullptr || condition == nullptr || printed < std::atoll(failAfter))
     return readyStatus;
+  if (std::strcmp(condition, "overflow") == 0) return exhaustStack(0);
   if (std::strcmp(condition, "paper") == 0) return readyStatus | LP_POUTPA;
   if (std::strcmp(condition, "fault") == 0) return readyStatus & ~LP_PERRORP;
   if (std::strcmp(condition, "both") == 0) return (readyStatus | LP_POUTPA) & ~LP_PERRORP;

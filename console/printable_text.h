@@ -1,4 +1,5 @@
-// Bytes from the input or the arguments as a message may repeat them: printable ASCII as
+// Bytes from outside (the input, the arguments, the environment, a queue name, the
+// printing system's words) as a message may repeat them: printable ASCII as
 // it is, every other byte (control bytes, bytes beyond ASCII, invalid UTF-8 among them)
 // as \xNN, so that nothing a file or an argument holds reaches the terminal raw.
 //   "a\nb" -> "a\x0ab"   "\x1b[2J" -> "\x1b[2J" (as four visible characters and more)
