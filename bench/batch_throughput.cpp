@@ -5,17 +5,23 @@
 // program has one thread), and its peak resident memory (ru_maxrss of wait4). A run of
 // 0 rows (the header alone) gives the memory of the program itself: its libraries and
 // runtime, which the rows then add to.
-//   rangestudy_bench_batch [rows...]     default: 0 100000 1000000 10000000
+//   rangestudy_bench_batch [--program PATH]... [--repeat N] [rows...]
+//     default: this build's program, once, at 0 100000 1000000 10000000 rows
+// With several programs (a reference build first, see bench/batch_speedup.sh) every
+// size runs each program in turn, N times over, and the medians of each program close
+// the output with their ratio to the first program's.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -29,7 +35,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::string program = RANGESTUDY_BENCH_PROGRAM;
+const std::string builtProgram = RANGESTUDY_BENCH_PROGRAM;
 
 constexpr std::string_view header =
     "band,name,tx_power_watts,tx_antenna_gain_db,rx_antenna_gain_db,tx_line_loss_db,"
@@ -76,7 +82,7 @@ struct Measure {
   int status = -1;
 };
 
-Measure run(long rows) {
+Measure run(const std::string& program, long rows) {
   int input[2];
   int output[2];
   if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0) std::exit(1);
@@ -106,6 +112,85 @@ Measure run(long rows) {
   return measure;
 }
 
+std::string loadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+struct Options {
+  std::vector<std::string> programs;
+  int repeat = 1;
+  std::vector<long> sizes;
+};
+
+Options parseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--program" && i + 1 < argc) {
+      options.programs.emplace_back(argv[++i]);
+    } else if (argument == "--repeat" && i + 1 < argc) {
+      options.repeat = std::max(1, std::atoi(argv[++i]));
+    } else {
+      options.sizes.push_back(std::atol(argv[i]));
+    }
+  }
+  if (options.programs.empty()) options.programs.push_back(builtProgram);
+  if (options.sizes.empty()) options.sizes = {0, 100000, 1000000, 10000000};
+  return options;
+}
+
+double rowsPer(long rows, double seconds) {
+  return rows > 0 && seconds > 0 ? static_cast<double>(rows) / seconds : 0;
+}
+
+void printMeasure(long rows, std::size_t program, const Measure& m) {
+  const bool complete = m.outputLines == rows + 1;
+  std::printf("%12ld %4zu %10.2f %10.2f %14.0f %14.0f %12ld %7d%s\n", rows, program + 1,
+              m.wallSeconds, m.cpuSeconds, rowsPer(rows, m.wallSeconds),
+              rowsPer(rows, m.cpuSeconds), m.maxRssKib, m.status,
+              complete ? "" : "  (rows missing from the output)");
+  std::fflush(stdout);
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The median rows per second of CPU and of wall time of each program at each size,
+// and each program's ratio to the first one's.
+void printMedians(const Options& options,
+                  const std::vector<std::vector<std::vector<Measure>>>& measures) {
+  std::printf("\nmedians of %d runs (program 1 is the reference):\n", options.repeat);
+  std::printf("%12s %4s %14s %14s %12s %12s\n", "rows", "prog", "rows/s cpu", "rows/s wall",
+              "ratio cpu", "ratio wall");
+  for (std::size_t s = 0; s < options.sizes.size(); ++s) {
+    const long rows = options.sizes[s];
+    double firstCpu = 0;
+    double firstWall = 0;
+    for (std::size_t p = 0; p < options.programs.size(); ++p) {
+      std::vector<double> cpu;
+      std::vector<double> wall;
+      for (const Measure& m : measures[s][p]) {
+        cpu.push_back(rowsPer(rows, m.cpuSeconds));
+        wall.push_back(rowsPer(rows, m.wallSeconds));
+      }
+      const double medianCpu = median(cpu);
+      const double medianWall = median(wall);
+      if (p == 0) {
+        firstCpu = medianCpu;
+        firstWall = medianWall;
+      }
+      std::printf("%12ld %4zu %14.0f %14.0f %12.2f %12.2f\n", rows, p + 1, medianCpu, medianWall,
+                  firstCpu > 0 ? medianCpu / firstCpu : 0,
+                  firstWall > 0 ? medianWall / firstWall : 0);
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace rangestudy::bench
@@ -113,22 +198,28 @@ Measure run(long rows) {
 int main(int argc, char** argv) {
   using namespace rangestudy::bench;
   std::signal(SIGPIPE, SIG_IGN);
-  std::vector<long> sizes;
-  for (int i = 1; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
-  if (sizes.empty()) sizes = {0, 100000, 1000000, 10000000};
+  const Options options = parseOptions(argc, argv);
 
-  std::printf("batch front end: typical studies through a pipe\n");
-  std::printf("%12s %10s %10s %14s %14s %12s %7s\n", "rows", "wall s", "cpu s", "rows/s wall",
-              "rows/s cpu", "peak RSS KiB", "status");
-  for (const long rows : sizes) {
-    const Measure m = run(rows);
-    const bool complete = m.outputLines == rows + 1;
-    const double perWall = rows > 0 ? static_cast<double>(rows) / m.wallSeconds : 0;
-    const double perCpu =
-        rows > 0 && m.cpuSeconds > 0 ? static_cast<double>(rows) / m.cpuSeconds : 0;
-    std::printf("%12ld %10.2f %10.2f %14.0f %14.0f %12ld %7d%s\n", rows, m.wallSeconds,
-                m.cpuSeconds, perWall, perCpu, m.maxRssKib, m.status,
-                complete ? "" : "  (rows missing from the output)");
+  std::printf("batch front end: typical studies through a pipe; load average %s\n",
+              loadAverage().c_str());
+  for (std::size_t p = 0; p < options.programs.size(); ++p) {
+    std::printf("program %zu: %s\n", p + 1, options.programs[p].c_str());
   }
+  std::printf("%12s %4s %10s %10s %14s %14s %12s %7s\n", "rows", "prog", "wall s", "cpu s",
+              "rows/s wall", "rows/s cpu", "peak RSS KiB", "status");
+  // measures[size][program]: one Measure a repetition.
+  std::vector<std::vector<std::vector<Measure>>> measures(
+      options.sizes.size(), std::vector<std::vector<Measure>>(options.programs.size()));
+  for (std::size_t s = 0; s < options.sizes.size(); ++s) {
+    for (int r = 0; r < options.repeat; ++r) {
+      for (std::size_t p = 0; p < options.programs.size(); ++p) {
+        const Measure m = run(options.programs[p], options.sizes[s]);
+        printMeasure(options.sizes[s], p, m);
+        measures[s][p].push_back(m);
+      }
+    }
+  }
+  if (options.programs.size() > 1 || options.repeat > 1) printMedians(options, measures);
+  std::printf("load average at the end %s\n", loadAverage().c_str());
   return 0;
 }

@@ -104,7 +104,9 @@ std::optional<double> parseRadixForm(AnswerCursor& cursor) {
 // The parts of a decimal answer that decide its value.
 struct DecimalParts {
   bool negative = false;
-  std::string digits;  // every mantissa digit, leading zeros included
+  std::string_view mantissa;  // as typed: every digit, leading zeros included, and the point
+  int digitCount = 0;
+  std::uint64_t wholeNumber = 0;  // the digits as a whole number, while there are at most 18
   int fractionDigits = 0;
   int exponent = 0;
 };
@@ -112,11 +114,14 @@ struct DecimalParts {
 // The mantissa: digits with at most one point among them. False when it has no digit
 // or more digits than a mantissa may hold.
 bool takeMantissa(AnswerCursor& cursor, DecimalParts& parts) {
+  const std::string_view start = cursor.rest();
   bool pointSeen = false;
   while (true) {
     const char c = cursor.peek();
     if (c >= '0' && c <= '9') {
-      parts.digits += c;
+      if (++parts.digitCount <= maxMantissaDigits) {
+        parts.wholeNumber = parts.wholeNumber * 10 + static_cast<std::uint64_t>(c - '0');
+      }
       if (pointSeen) ++parts.fractionDigits;
     } else if (c == '.' && !pointSeen) {
       pointSeen = true;
@@ -125,7 +130,8 @@ bool takeMantissa(AnswerCursor& cursor, DecimalParts& parts) {
     }
     cursor.advance();
   }
-  return !parts.digits.empty() && parts.digits.size() <= maxMantissaDigits;
+  parts.mantissa = start.substr(0, start.size() - cursor.rest().size());
+  return parts.digitCount > 0 && parts.digitCount <= maxMantissaDigits;
 }
 
 // The optional exponent: E or D, an optional sign and at least one digit, no more than
@@ -146,39 +152,65 @@ bool takeExponent(AnswerCursor& cursor, DecimalParts& parts) {
   return anyDigit;
 }
 
+// Whole numbers up to 2^53 and the powers of ten up to 10^22 are exact doubles, so one
+// multiply or divide of them is the correctly rounded value of the answer.
+constexpr std::uint64_t exactWholeLimit = std::uint64_t{1} << 53;
+constexpr std::array<double, 23> exactTenPowers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The digits times the power of ten when both are exact doubles; nothing otherwise.
+std::optional<double> exactProduct(const DecimalParts& parts, int tenPower) {
+  const int powerIndex = tenPower < 0 ? -tenPower : tenPower;
+  if (parts.wholeNumber > exactWholeLimit ||
+      powerIndex >= static_cast<int>(exactTenPowers.size())) {
+    return std::nullopt;
+  }
+  const auto whole = static_cast<double>(parts.wholeNumber);
+  const double power = exactTenPowers[static_cast<std::size_t>(powerIndex)];
+  return tenPower < 0 ? whole / power : whole * power;
+}
+
 // The digits times the power of ten, correctly rounded to double; beyond the double
 // range the rounding gives an infinity.
 double decimalValue(const DecimalParts& parts, int tenPower) {
-  // At most 18 digits, "e", a sign and three digits: no string to build.
-  std::array<char, 32> canonical{};
-  char* last = std::copy(parts.digits.begin(), parts.digits.end(), canonical.data());
-  *last++ = 'e';
-  last = std::to_chars(last, canonical.data() + canonical.size(), tenPower).ptr;
   double magnitude = 0.0;
-  const auto [end, error] = std::from_chars(canonical.data(), last, magnitude);
-  if (error == std::errc::result_out_of_range) {
-    magnitude = std::numeric_limits<double>::infinity();
+  if (const std::optional<double> exact = exactProduct(parts, tenPower)) {
+    magnitude = *exact;
+  } else {
+    // At most 18 digits, "e", a sign and three digits: no string to build.
+    std::array<char, 32> canonical{};
+    char* last = std::copy_if(parts.mantissa.begin(), parts.mantissa.end(), canonical.data(),
+                              [](char c) { return c != '.'; });
+    *last++ = 'e';
+    last = std::to_chars(last, canonical.data() + canonical.size(), tenPower).ptr;
+    const auto [end, error] = std::from_chars(canonical.data(), last, magnitude);
+    if (error == std::errc::result_out_of_range) {
+      magnitude = std::numeric_limits<double>::infinity();
+    }
   }
   return parts.negative ? -magnitude : magnitude;
 }
 
-// The decimal form: sign, mantissa, exponent; nothing when a rule is broken.
-std::optional<double> parseDecimalForm(AnswerCursor& cursor) {
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+// The decimal form: sign, mantissa, exponent; NaN when a rule is broken.
+double parseDecimalForm(AnswerCursor& cursor) {
   DecimalParts parts;
   parts.negative = cursor.peek() == '-';
   cursor.take("+-");
-  if (!takeMantissa(cursor, parts) || !takeExponent(cursor, parts)) return std::nullopt;
+  if (!takeMantissa(cursor, parts) || !takeExponent(cursor, parts)) return notANumber;
   const int tenPower = parts.exponent - parts.fractionDigits;
-  if (tenPower < -maxTenPower || tenPower > maxTenPower) return std::nullopt;
+  if (tenPower < -maxTenPower || tenPower > maxTenPower) return notANumber;
   return decimalValue(parts, tenPower);
 }
 
 }  // namespace
 
-std::optional<double> readNumberAnswer(std::string_view line) {
+double readNumberOrNaN(std::string_view line) {
   AnswerCursor cursor(line);
   cursor.skipBlanks();
-  if (cursor.take("&")) return parseRadixForm(cursor);
+  if (cursor.take("&")) return parseRadixForm(cursor).value_or(notANumber);
   return parseDecimalForm(cursor);
 }
 

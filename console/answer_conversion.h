@@ -1,6 +1,7 @@
 // How a typed answer line becomes a number or a text.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +26,18 @@ double parseNumberAnswer(std::string_view line);
 // The same conversion, telling a number from what only converts to 0 because it is
 // none: "0" and "-0" -> 0; "", "abc", "5E", a 19-digit mantissa, "1E400", "&H" and
 // "&H10000" -> nothing. What follows the number is ignored as before ("12 34" -> 12).
-std::optional<double> readNumberAnswer(std::string_view line);
+// Inline around readNumberOrNaN: GCC builds an optional that a call returns in memory
+// and reads it back wider than it wrote it, a stall on every cell of a batch.
+inline std::optional<double> readNumberAnswer(std::string_view line);
+// The same conversion as a plain double, NaN for what is no number (no answer converts
+// to NaN).
+double readNumberOrNaN(std::string_view line);
+
+inline std::optional<double> readNumberAnswer(std::string_view line) {
+  const double value = readNumberOrNaN(line);
+  if (std::isnan(value)) return std::nullopt;
+  return value;
+}
 // The text conversion: leading blanks skipped, then a quoted text up to its closing
 // quote (or the line's end), or else everything up to the first comma; trailing blanks
 // stay. It never fails.

@@ -1,10 +1,13 @@
 #include "console/number_form.h"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <string_view>
 
 #include "console/extended_precision.h"
 
@@ -36,25 +39,69 @@ constexpr std::uint64_t digitsFloor = 1'000'000'000'000'000;     // 10^15
 // The extended power of ten 10^n, for n in the table's range.
 Extended tenPower(int n) { return tenPowers[static_cast<std::size_t>(n - lowestTenPower)]; }
 
+// The powers from 10^0 to 10^22, exact in double as well: the same factors as those of
+// the extended table, which the processor loads faster from a double.
+constexpr int highestDoublePower = 22;
+constexpr std::array<double, highestDoublePower + 1> exactDoublePowers = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The smallest single at or above an extended power of ten (infinity above the single
+// range): a single magnitude lies at or above the power just when it lies at or above
+// this bound, so the decimal exponent is found with single comparisons.
+constexpr float singleBoundOf(Extended power) {
+  if (power > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+  const auto nearest = static_cast<float>(power);
+  if (static_cast<Extended>(nearest) >= power) return nearest;
+  return std::bit_cast<float>(std::bit_cast<std::uint32_t>(nearest) + 1);  // the next single up
+}
+
+constexpr std::array<float, tenPowers.size()> singleBounds = [] {
+  std::array<float, tenPowers.size()> bounds{};
+  for (std::size_t i = 0; i < tenPowers.size(); ++i) bounds[i] = singleBoundOf(tenPowers[i]);
+  return bounds;
+}();
+
+// Whether a single magnitude lies at or above 10^n as the extended table holds it.
+bool reachesTenPower(float magnitude, int n) {
+  return magnitude >= singleBounds[static_cast<std::size_t>(n - lowestTenPower)];
+}
+
 // The sixteen digits d1..d16 of the magnitude and the power of ten of d1.
 struct ScaledDigits {
   std::array<char, significantDigits> digits;
   int exponent;
 };
 
-// log10(2) = ln 2 / ln 10 = 0.30102999566398119521..., the double nearest it. It only
-// estimates the decimal exponent, which the two comparisons below then correct, so its
-// last digits do not matter.
-constexpr double log10Of2 = 0.30102999566398120;
+// The power of two of a finite single magnitude above zero (what ilogb gives), read
+// from its bits: the biased exponent of a normal value, the leading bit of a subnormal.
+int binaryExponent(float magnitude) {
+  constexpr int exponentBias = 127;
+  constexpr int fractionBits = 23;
+  constexpr int subnormalExponent = 1 - exponentBias - fractionBits;  // -149
+  const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+  const auto biased = static_cast<int>(bits >> fractionBits);
+  if (biased != 0) return biased - exponentBias;
+  return subnormalExponent + std::bit_width(bits) - 1;
+}
+
+// floor(e * log10(2)) in whole numbers: 78913 / 2^18 lies within 2^-20 of log10(2) and
+// gives the same floor for every e from -1650 to 1650, the singles' -149 to 127 among
+// them. It only estimates the decimal exponent, which the two comparisons below then
+// correct.
+int estimatedDecimalExponent(int binaryExponent) {
+  constexpr int log10Of2Scaled = 78913;
+  constexpr int scaleBits = 18;
+  return (binaryExponent * log10Of2Scaled) >> scaleBits;  // an arithmetic shift: the floor
+}
 
 // The power of ten of the first significant digit of a finite magnitude above zero.
-int decimalExponent(Extended magnitude) {
+int decimalExponent(float magnitude) {
   // A magnitude from 2^e2 up to below 2^(e2+1) has a decimal exponent from
   // floor(e2 * log10(2)) to one above it.
-  const int binaryExponent = std::ilogb(magnitude);
-  int exponent = static_cast<int>(std::floor(binaryExponent * log10Of2));
-  if (magnitude >= tenPower(exponent + 1)) ++exponent;
-  if (magnitude < tenPower(exponent)) --exponent;
+  int exponent = estimatedDecimalExponent(binaryExponent(magnitude));
+  if (reachesTenPower(magnitude, exponent + 1)) ++exponent;
+  if (!reachesTenPower(magnitude, exponent)) --exponent;
   return exponent;
 }
 
@@ -62,78 +109,140 @@ int decimalExponent(Extended magnitude) {
 // up the magnitude is divided by the exact power 10^(exponent - 15) instead.
 Extended scaleMagnitude(Extended magnitude, int exponent) {
   const int scale = scaledExponent - exponent;
+  if (scale >= 0 && scale <= highestDoublePower) {
+    return magnitude * static_cast<Extended>(exactDoublePowers[static_cast<std::size_t>(scale)]);
+  }
   if (scale >= 0) return magnitude * tenPower(scale);
   return magnitude / tenPower(-scale);
 }
 
+// "00", "01", ... "99": two digits at a time.
+constexpr std::array<char, 200> digitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The eight digits of a number below 10^8, leading zeros included.
+void putEightDigits(std::uint32_t number, char* out) {
+  for (int place = 6; place >= 0; place -= 2) {
+    const std::uint32_t pair = number % 100;
+    number /= 100;
+    out[place] = digitPairs[2 * pair];
+    out[place + 1] = digitPairs[2 * pair + 1];
+  }
+}
+
+// The sixteen digits of a number from 10^15 to below 10^16, in two independent halves.
+void putSixteenDigits(std::uint64_t number, std::array<char, significantDigits>& digits) {
+  constexpr std::uint64_t half = 100'000'000;
+  putEightDigits(static_cast<std::uint32_t>(number / half), digits.data());
+  putEightDigits(static_cast<std::uint32_t>(number % half), digits.data() + 8);
+}
+
 // The magnitude rounded to sixteen digits by scaling, ties to even.
-ScaledDigits scaleToDigits(Extended magnitude) {
+ScaledDigits scaleToDigits(float magnitude) {
   ScaledDigits result{};
   result.exponent = decimalExponent(magnitude);
   // rintl rounds in the current mode, which the program leaves at nearest-even; unlike
   // nearbyintl it may raise the inexact flag, which nothing reads, and it does not save
   // and restore the floating-point environment (a batch formats five numbers a row).
   const Extended whole = std::rintl(scaleMagnitude(magnitude, result.exponent));
-  auto digits = static_cast<std::uint64_t>(whole);
+  // Through a signed whole number, one conversion instruction: the product lies below 2^63.
+  auto digits = static_cast<std::uint64_t>(static_cast<std::int64_t>(whole));
   if (digits >= digitsCeiling) {  // the rounding carried into a seventeenth digit
     digits = digitsFloor;
     ++result.exponent;
   }
-  std::to_chars(result.digits.data(), result.digits.data() + result.digits.size(), digits);
+  putSixteenDigits(digits, result.digits);
   return result;
 }
 
-// Drops trailing zeros after a decimal point, and the point when no digit follows it.
-void trimFraction(std::string& text) {
-  if (text.find('.') == std::string::npos) return;
-  while (text.back() == '0') text.pop_back();
-  if (text.back() == '.') text.pop_back();
-}
+// The display form's characters as they are laid down, into a buffer of the longest form.
+class FormText {
+ public:
+  explicit FormText(std::array<char, longestNumberForm>& chars) : chars_(chars) {}
 
-// Digits placed around the point for exponents from -1 to 15.
-std::string fixedNotation(const ScaledDigits& scaled) {
-  const std::string_view digits(scaled.digits.data(), scaled.digits.size());
-  std::string text;
-  if (scaled.exponent < 0) {
-    text = ".";
-    text += digits;
-  } else {
-    const auto wholeDigits = static_cast<std::size_t>(scaled.exponent + 1);
-    text = digits.substr(0, wholeDigits);
-    text += '.';
-    text += digits.substr(wholeDigits);
+  void put(char c) { chars_[size_++] = c; }
+  void put(std::string_view text) {
+    std::copy(text.begin(), text.end(), chars_.data() + size_);
+    size_ += text.size();
   }
-  trimFraction(text);
-  return text;
+  [[nodiscard]] std::size_t size() const { return size_; }
+
+ private:
+  std::array<char, longestNumberForm>& chars_;
+  std::size_t size_ = 0;
+};
+
+// The digits that stay when trailing zeros are dropped: d1 to the last digit not 0.
+std::string_view significantPart(const ScaledDigits& scaled) {
+  std::string_view digits(scaled.digits.data(), scaled.digits.size());
+  return digits.substr(0, digits.find_last_not_of('0') + 1);  // d1 is never 0
 }
 
-// d1.d2...d16 with "E", the exponent's sign and three exponent digits.
-std::string exponentNotation(const ScaledDigits& scaled) {
-  const std::string_view digits(scaled.digits.data(), scaled.digits.size());
-  std::string text(digits.substr(0, 1));
-  text += '.';
-  text += digits.substr(1);
-  trimFraction(text);
+// Digits placed around the point for exponents from -1 to 15, trailing zeros after the
+// point dropped, and the point when no digit follows it.
+void putFixedNotation(const ScaledDigits& scaled, FormText& text) {
+  const std::string_view digits = significantPart(scaled);
+  if (scaled.exponent < 0) {
+    text.put('.');
+    text.put(digits);
+    return;
+  }
+  const auto wholeDigits = static_cast<std::size_t>(scaled.exponent + 1);
+  if (digits.size() <= wholeDigits) {
+    text.put(std::string_view(scaled.digits.data(), wholeDigits));
+    return;
+  }
+  text.put(digits.substr(0, wholeDigits));
+  text.put('.');
+  text.put(digits.substr(wholeDigits));
+}
+
+// d1.d2...d16 with trailing zeros dropped (and the point with them), "E", the
+// exponent's sign and three exponent digits.
+void putExponentNotation(const ScaledDigits& scaled, FormText& text) {
+  const std::string_view digits = significantPart(scaled);
+  text.put(digits[0]);
+  if (digits.size() > 1) {
+    text.put('.');
+    text.put(digits.substr(1));
+  }
   const int magnitude = std::abs(scaled.exponent);
-  text += 'E';
-  text += scaled.exponent < 0 ? '-' : '+';
-  text += static_cast<char>('0' + magnitude / 100);
-  text += static_cast<char>('0' + magnitude / 10 % 10);
-  text += static_cast<char>('0' + magnitude % 10);
-  return text;
+  text.put('E');
+  text.put(scaled.exponent < 0 ? '-' : '+');
+  text.put(static_cast<char>('0' + magnitude / 100));
+  text.put(static_cast<char>('0' + magnitude / 10 % 10));
+  text.put(static_cast<char>('0' + magnitude % 10));
 }
 
 }  // namespace
 
+std::size_t writeNumberForm(float value, std::array<char, longestNumberForm>& form) {
+  if (!std::isfinite(value)) return 0;
+  FormText text(form);
+  if (value == 0.0f) {  // -0 included
+    text.put(" 0 ");
+    return text.size();
+  }
+  text.put(std::signbit(value) ? '-' : ' ');
+  const ScaledDigits scaled = scaleToDigits(std::fabs(value));
+  if (scaled.exponent >= -1 && scaled.exponent <= scaledExponent) {
+    putFixedNotation(scaled, text);
+  } else {
+    putExponentNotation(scaled, text);
+  }
+  text.put(' ');
+  return text.size();
+}
+
 std::string formatNumber(float value) {
-  if (!std::isfinite(value)) return {};
-  if (value == 0.0f) return " 0 ";  // -0 included
-  const ScaledDigits scaled = scaleToDigits(std::fabs(static_cast<Extended>(value)));
-  const bool fixed = scaled.exponent >= -1 && scaled.exponent <= scaledExponent;
-  std::string text(1, std::signbit(value) ? '-' : ' ');
-  text += fixed ? fixedNotation(scaled) : exponentNotation(scaled);
-  text += ' ';
-  return text;
+  std::array<char, longestNumberForm> form;
+  return {form.data(), writeNumberForm(value, form)};
 }
 
 }  // namespace rangestudy

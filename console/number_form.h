@@ -1,6 +1,8 @@
 // The number display form: sixteen significant digits of the stored single value.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 namespace rangestudy {
@@ -19,5 +21,13 @@ inline constexpr int significantDigits = 16;
 //   1e16F -> " 1.000000027256422E+016 "
 // A value that is not finite has no display form: the result is empty (infinity, NaN).
 std::string formatNumber(float value);
+
+// The longest display form: the sign position, sixteen digits and the point, "E", the
+// exponent's sign and three digits, and the trailing blank.
+inline constexpr std::size_t longestNumberForm = 24;
+
+// The display form written into a buffer, as formatNumber gives it, without a string:
+// its length, 0 for a value that is not finite.
+std::size_t writeNumberForm(float value, std::array<char, longestNumberForm>& form);
 
 }  // namespace rangestudy

@@ -1,6 +1,8 @@
 // The pending arithmetic failure, its check, and the fatal error ending.
 #pragma once
 
+#include <cmath>
+
 #include "console/extended_precision.h"
 
 namespace rangestudy {
@@ -38,7 +40,9 @@ class RunFailures {
   // Keeps the first failure until the next check.
   void recordArithmeticFailure(ArithmeticFailure kind);
   // Ends the run with the pending failure, if one is pending.
-  void checkArithmetic(int location);
+  void checkArithmetic(int location) {
+    if (pending_ != 0) failRun(pending_, location);
+  }
   // Reports the failure and throws RunEnded.
   [[noreturn]] void failRun(int errorNumber, int location);
 
@@ -50,12 +54,23 @@ class RunFailures {
 };
 
 // Rounds an extended value to single precision, as every store into the record does;
-// a value that rounds beyond the single range records an overflow.
-float storeSingle(Extended value, RunFailures& failures);
+// a value that rounds beyond the single range records an overflow. Inline, as is the
+// store below: a call would pass the extended value through memory, which costs more
+// than the store itself (a batch stores some twenty values a row).
+inline float storeSingle(Extended value, RunFailures& failures) {
+  const float stored = static_cast<float>(value);
+  // Infinite once stored: beyond the single range (a value that rounds to the largest
+  // single is no overflow). A typed answer beyond even the double range arrives infinite.
+  if (std::isinf(stored)) failures.recordArithmeticFailure(ArithmeticFailure::overflow);
+  return stored;
+}
 
 // Stores a value into a single field and checks at once at the store's place: the one
 // store of every stage, whether the value is a derivation's extended result or a typed
 // answer (a double, widened exactly). A value beyond the single range ends the run there.
-void storeChecked(float& field, Extended value, RunFailures& failures, int place);
+inline void storeChecked(float& field, Extended value, RunFailures& failures, int place) {
+  field = storeSingle(value, failures);
+  failures.checkArithmetic(place);
+}
 
 }  // namespace rangestudy

@@ -1,7 +1,9 @@
 #include "study/batch_result_columns.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 
 #include "console/number_form.h"
 
@@ -108,16 +110,14 @@ std::vector<std::string_view> batchResultNames() {
 }
 
 std::string derivedCell(float value, char decimalMark) {
-  std::string form = formatNumber(value);
-  if (form.empty()) return form;
-  form.pop_back();
-  if (form.front() == ' ') form.erase(0, 1);
-  if (decimalMark != '.') {
-    for (char& c : form) {
-      if (c == '.') c = decimalMark;
-    }
-  }
-  return form;
+  std::array<char, longestNumberForm> form;
+  const std::size_t size = writeNumberForm(value, form);
+  if (size == 0) return {};
+  // Without the sign position's blank and the trailing blank.
+  const std::size_t first = form[0] == ' ' ? 1 : 0;
+  const auto cell = std::span(form).subspan(first, size - 1 - first);
+  if (decimalMark != '.') std::replace(cell.begin(), cell.end(), '.', decimalMark);
+  return {cell.begin(), cell.end()};
 }
 
 }  // namespace rangestudy

@@ -3,6 +3,8 @@
 // each store.
 #include "study/range_computation.h"
 
+#include <math.h>  // exp10l
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -89,6 +91,26 @@ Extended naturalLog(Extended x, RunFailures& failures) {
   return std::log(x);
 }
 
+namespace {
+
+// 10^x for an exponent that is not whole, as the single it is stored in takes it. The
+// library's exp10l costs a twentieth of powl but may differ from it in the last units of
+// the extended result, which the store then drops. So exp10l's result is kept wherever
+// everything within 2^-50 of it (far more than the error of either function) rounds to
+// the same single; elsewhere, near a halfway point between two singles or the edge of
+// the single range, and for NaN, the answer is powl's. The stored single is powl's
+// either way: tools/exactness-check compares it for every single-precision exponent.
+Extended fractionalPowerOfTen(Extended x) {
+  constexpr Extended margin = 0x1p-50L;
+  const Extended estimate = ::exp10l(x);
+  const auto below = static_cast<float>(estimate - estimate * margin);
+  const auto above = static_cast<float>(estimate + estimate * margin);
+  if (below == above) return estimate;
+  return std::pow(Extended{10}, x);
+}
+
+}  // namespace
+
 // 10^x. A whole exponent gives the power of ten rounded once (the library's powl is
 // off by one unit for some whole exponents); an infinite result is an overflow.
 // Whole exponents beyond +-5000 lie outside the extended range either way: powl gives
@@ -100,7 +122,7 @@ Extended powerOfTen(Extended x, RunFailures& failures) {
     const std::string decimal = "1e" + std::to_string(static_cast<long>(x));
     power = std::strtold(decimal.c_str(), nullptr);
   } else {
-    power = std::pow(Extended{10}, x);
+    power = fractionalPowerOfTen(x);
   }
   if (std::isinf(power)) failures.recordArithmeticFailure(ArithmeticFailure::overflow);
   return power;

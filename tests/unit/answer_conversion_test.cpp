@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace rangestudy {
 namespace {
@@ -123,6 +125,35 @@ TEST(AnswerConversionTest, MinusZeroKeepsItsSign) {
 TEST(AnswerConversionTest, ValueBeyondTheDoubleRangeIsInfinite) {
   EXPECT_EQ(parseNumberAnswer("999999999999999999E306"), HUGE_VAL);
   EXPECT_EQ(parseNumberAnswer("-999999999999999999E306"), -HUGE_VAL);
+}
+
+// Around the limits of exact doubles (whole numbers to 2^53, powers of ten to 10^22),
+// where one multiply or divide stops being the correctly rounded value: every answer
+// converts as the standard library's correctly rounded reading of the same text does.
+TEST(AnswerConversionTest, DecimalAnswersAreCorrectlyRounded) {
+  const char* const mantissas[] = {"1",
+                                   "7",
+                                   "4503599627370497",
+                                   "9007199254740992",
+                                   "9007199254740993",
+                                   "9007199254740995",
+                                   "18014398509481985",
+                                   "123456789012345679",
+                                   "999999999999999999",
+                                   "9007199254740993.",
+                                   "900719925474099.3",
+                                   ".9007199254740993",
+                                   "-9007199254740995"};
+  for (const char* mantissa : mantissas) {
+    for (int exponent = -24; exponent <= 24; ++exponent) {
+      const std::string answer = std::string(mantissa) + "e" + std::to_string(exponent);
+      double expected = 0;
+      const auto [end, error] =
+          std::from_chars(answer.data(), answer.data() + answer.size(), expected);
+      ASSERT_EQ(error, std::errc{}) << answer;
+      EXPECT_EQ(readNumberAnswer(answer), expected) << "answer \"" << answer << '"';
+    }
+  }
 }
 
 // One typed text answer and the text it gives.

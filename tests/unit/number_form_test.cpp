@@ -54,6 +54,17 @@ const DisplayCase displayCases[] = {
     {std::numeric_limits<float>::min(), " 1.175494350822288E-038 "},
     {std::numeric_limits<float>::denorm_min(), " 1.401298464324817E-045 "},
     {-std::numeric_limits<float>::denorm_min(), "-1.401298464324817E-045 "},
+    // Subnormals with their leading bit at several places, and the largest of them.
+    {0x1.8p-148f, " 4.203895392974451E-045 "},
+    {0x1p-140f, " 7.174648137343063E-043 "},
+    {0x1.8p-131f, " 5.510129769479473E-040 "},
+    {0x1.fffffcp-127f, " 1.175494210692441E-038 "},
+    // Just below a power of ten, where the decimal exponent's estimate is one too low,
+    // and sixteen digits whose second eight are all zeros.
+    {0.099999994f, " 9.999999403953552E-002 "},
+    {999999.94f, " 999999.9375 "},
+    {1e15f, " 999999986991104 "},
+    {100000000.0f, " 100000000 "},
 };
 
 TEST(NumberFormTest, ShowsSixteenDigitsOfTheStoredValue) {

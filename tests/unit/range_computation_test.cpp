@@ -119,6 +119,33 @@ TEST_F(RangeComputation, WholeExponentsGiveThePowerOfTenRoundedOnce) {
   EXPECT_EQ(failures.pendingFailure(), 0);
 }
 
+// The stored power of a fractional exponent is the single nearest the library's powl,
+// as before its cheaper route: a sample of every 4099th single-precision exponent from
+// -50 to 50 (tools/exactness-check compares all of them), and the edges of the single
+// range, where the range overflows (about 38.53) and where it underflows to 0.
+TEST_F(RangeComputation, FractionalExponentsStoreThePowerOfPowl) {
+  struct SilentReport final : FailureReport {
+    void reportFailure(int /*errorNumber*/, int /*location*/) override {}
+  } report;
+  std::vector<float> exponents;
+  for (std::uint32_t bits = 0; bits < std::bit_cast<std::uint32_t>(50.0f); bits += 4099) {
+    exponents.push_back(std::bit_cast<float>(bits));
+    exponents.push_back(-std::bit_cast<float>(bits));
+  }
+  for (const float edge : {38.5318394f, -44.8534698f, -45.1544991f}) {
+    float x = edge;
+    for (int step = 0; step < 200; ++step) x = std::nextafter(x, 0.0f);
+    for (int step = 0; step < 400; ++step, x = std::nextafter(x, 2 * edge)) exponents.push_back(x);
+  }
+  for (const float x : exponents) {
+    RunFailures fresh(report);
+    const float stored = storeSingle(powerOfTen(x, fresh), fresh);
+    const float expected = static_cast<float>(std::pow(10.0L, static_cast<long double>(x)));
+    ASSERT_EQ(bitsOf(stored), bitsOf(expected)) << "10^" << x;
+    ASSERT_EQ(fresh.pendingFailure(), std::isinf(expected) ? overflowError : 0) << "10^" << x;
+  }
+}
+
 TEST_F(RangeComputation, ExtremeLogarithmsOfTheRange) {
   StudyParameters p = firstWorkedExample();
   recomputeRange(p, failures);
