@@ -8,6 +8,17 @@ constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
+CsvReader::ByteKinds CsvReader::byteKinds(char delimiter) {
+  ByteKinds kinds{};
+  for (const char c : {'"', '\r', '\n', '\0'}) {
+    kinds[static_cast<unsigned char>(c)] = ByteKind::special;
+  }
+  // A delimiter that is one of those is taken one by one.
+  ByteKind& kind = kinds[static_cast<unsigned char>(delimiter)];
+  if (kind == ByteKind::plain) kind = ByteKind::delimiter;
+  return kinds;
+}
+
 std::vector<std::string_view> CsvRecord::fields() const {
   std::vector<std::string_view> all;
   all.reserve(size());
@@ -149,6 +160,56 @@ CsvReader::Step CsvReader::takeByte(CsvRecord& record, FieldState& state, int c)
   return Step::more;
 }
 
+// The plain bytes and delimiters that follow in an unquoted field, straight from the
+// stream buffer; the first byte that needs a step of its own is left there. Only while
+// the record is within its limit, so that the steps see it pass the limit.
+void CsvReader::takeUnquotedRun(CsvRecord& record, FieldState& state) {
+  using traits = std::streambuf::traits_type;
+  for (auto got = input_.sgetc(); got != traits::eof() && recordBytes_ < maxRecordBytes;
+       got = input_.snextc()) {
+    const auto c = static_cast<unsigned char>(got);
+    const ByteKind kind = bytes_[c];
+    if (kind == ByteKind::special) return;
+    ++recordBytes_;
+    if (kind == ByteKind::delimiter) {
+      endField(record);
+      state = FieldState::start;
+    } else {
+      record.bytes_ += static_cast<char>(c);
+      state = FieldState::unquoted;
+    }
+  }
+}
+
+// The bytes that follow in a quoted field up to a quote or a NUL byte, counting its line
+// feeds, as takeUnquotedRun takes those of an unquoted one.
+void CsvReader::takeQuotedRun(CsvRecord& record) {
+  using traits = std::streambuf::traits_type;
+  for (auto got = input_.sgetc(); got != traits::eof() && recordBytes_ < maxRecordBytes;
+       got = input_.snextc()) {
+    const auto c = static_cast<char>(got);
+    if (c == '"' || c == '\0') return;
+    if (c == '\n') ++linesRead_;
+    ++recordBytes_;
+    record.bytes_ += c;
+  }
+}
+
+// After a byte taken on its own, the run of bytes that follows it in its field. A stream
+// buffer that throws ends the input as it does for get.
+void CsvReader::takeRun(CsvRecord& record, FieldState& state) {
+  if (!pending_.empty() || readFailed_) return;
+  try {
+    if (state == FieldState::start || state == FieldState::unquoted) {
+      takeUnquotedRun(record, state);
+    } else if (state == FieldState::quoted) {
+      takeQuotedRun(record);
+    }
+  } catch (...) {
+    readFailed_ = true;
+  }
+}
+
 bool CsvReader::next(CsvRecord& record, bool stopAtProblem) {
   if (!started_) skipByteOrderMark();
   record.bytes_.clear();
@@ -165,6 +226,7 @@ bool CsvReader::next(CsvRecord& record, bool stopAtProblem) {
     if (c == endOfInput || (state != FieldState::quoted && takeLineEnd(c))) break;
     if (takeByte(record, state, c) == Step::recordEnds) break;
     if (stopAtProblem && record.problem_ != CsvProblem::none) break;
+    takeRun(record, state);
   }
   // The last field ends with the record (within the limit, since a record over it is
   // not used).

@@ -3,12 +3,15 @@
 // field in double quotes may hold delimiters, line ends and doubled quotes. A UTF-8
 // byte-order mark at the start is skipped, and an empty line is no record.
 //
-// The bytes are taken one by one from the stream buffer (sgetc, sbumpc), with no buffer
-// of the reader's own beyond the record being built. A record is kept only up to
+// The bytes are taken from the stream buffer (sgetc, sbumpc, snextc), with no buffer of
+// the reader's own beyond the record being built: the bytes that need no decision (all
+// but the delimiter, quotes, CR, LF and NUL) are taken in runs, each of the others on
+// its own. A record is kept only up to
 // maxRecordBytes, so memory stays bounded whatever the input: a longer record is read to
 // its end but not kept.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <streambuf>
@@ -62,12 +65,16 @@ class CsvReader {
   static constexpr std::size_t maxRecordBytes = 64 * 1024;
 
   explicit CsvReader(std::streambuf& input, char delimiter = ',')
-      : input_(input), delimiter_(delimiter) {}
+      : input_(input), delimiter_(delimiter), bytes_(byteKinds(delimiter)) {}
   // A reader for input that begins after `linesBefore` lines of a larger input, at a
   // record's start (no byte-order mark is looked for there): its records carry the
   // lines of the whole.
   CsvReader(std::streambuf& input, char delimiter, long linesBefore)
-      : input_(input), delimiter_(delimiter), started_(true), linesRead_(linesBefore) {}
+      : input_(input),
+        delimiter_(delimiter),
+        bytes_(byteKinds(delimiter)),
+        started_(true),
+        linesRead_(linesBefore) {}
 
   // The next record; false at the end of the input. With stopAtProblem the record ends at
   // its first problem and the rest of it is not read (for a header, after which nothing
@@ -83,6 +90,11 @@ class CsvReader {
   static constexpr int endOfInput = -1;
   enum class FieldState { start, unquoted, quoted, quoteInQuoted };
   enum class Step { more, recordEnds };
+  // What a byte is to a run of plain bytes: taken as it is, the delimiter, or a byte
+  // that needs the one-by-one steps.
+  enum class ByteKind : std::uint8_t { plain, delimiter, special };
+  using ByteKinds = std::array<ByteKind, 256>;
+  static ByteKinds byteKinds(char delimiter);
 
   int peek();
   int get();
@@ -96,9 +108,13 @@ class CsvReader {
   Step takeByte(CsvRecord& record, FieldState& state, int c);
   Step takeUnquoted(CsvRecord& record, FieldState& state, int c);
   Step takeAfterQuote(CsvRecord& record, FieldState& state, int c);
+  void takeRun(CsvRecord& record, FieldState& state);
+  void takeUnquotedRun(CsvRecord& record, FieldState& state);
+  void takeQuotedRun(CsvRecord& record);
 
   std::streambuf& input_;
   char delimiter_;
+  ByteKinds bytes_;
   bool started_ = false;
   bool readFailed_ = false;
   // The bytes of a partial byte-order mark at the start, given back as data.
