@@ -8,6 +8,29 @@ constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
+// The bytes of a run gathered a few at a time, and appended to the record together.
+class CsvReader::RunBytes {
+ public:
+  explicit RunBytes(std::string& record) : record_(record) {}
+  void add(char c) {
+    bytes_[size_++] = c;
+    if (size_ == bytes_.size()) flush();
+  }
+  void flush() {
+    record_.append(bytes_.data(), size_);
+    size_ = 0;
+  }
+
+ private:
+  std::string& record_;
+  std::array<char, 64> bytes_;
+  std::size_t size_ = 0;
+};
+
+namespace {
+
+}  // namespace
+
 CsvReader::ByteKinds CsvReader::byteKinds(char delimiter) {
   ByteKinds kinds{};
   for (const char c : {'"', '\r', '\n', '\0'}) {
@@ -163,7 +186,7 @@ CsvReader::Step CsvReader::takeByte(CsvRecord& record, FieldState& state, int c)
 // The plain bytes and delimiters that follow in an unquoted field, straight from the
 // stream buffer; the first byte that needs a step of its own is left there. Only while
 // the record is within its limit, so that the steps see it pass the limit.
-void CsvReader::takeUnquotedRun(CsvRecord& record, FieldState& state) {
+void CsvReader::takeUnquotedRun(CsvRecord& record, FieldState& state, RunBytes& run) {
   using traits = std::streambuf::traits_type;
   for (auto got = input_.sgetc(); got != traits::eof() && recordBytes_ < maxRecordBytes;
        got = input_.snextc()) {
@@ -172,10 +195,11 @@ void CsvReader::takeUnquotedRun(CsvRecord& record, FieldState& state) {
     if (kind == ByteKind::special) return;
     ++recordBytes_;
     if (kind == ByteKind::delimiter) {
+      run.flush();
       endField(record);
       state = FieldState::start;
     } else {
-      record.bytes_ += static_cast<char>(c);
+      run.add(static_cast<char>(c));
       state = FieldState::unquoted;
     }
   }
@@ -183,7 +207,7 @@ void CsvReader::takeUnquotedRun(CsvRecord& record, FieldState& state) {
 
 // The bytes that follow in a quoted field up to a quote or a NUL byte, counting its line
 // feeds, as takeUnquotedRun takes those of an unquoted one.
-void CsvReader::takeQuotedRun(CsvRecord& record) {
+void CsvReader::takeQuotedRun(RunBytes& run) {
   using traits = std::streambuf::traits_type;
   for (auto got = input_.sgetc(); got != traits::eof() && recordBytes_ < maxRecordBytes;
        got = input_.snextc()) {
@@ -191,7 +215,7 @@ void CsvReader::takeQuotedRun(CsvRecord& record) {
     if (c == '"' || c == '\0') return;
     if (c == '\n') ++linesRead_;
     ++recordBytes_;
-    record.bytes_ += c;
+    run.add(c);
   }
 }
 
@@ -199,15 +223,17 @@ void CsvReader::takeQuotedRun(CsvRecord& record) {
 // buffer that throws ends the input as it does for get.
 void CsvReader::takeRun(CsvRecord& record, FieldState& state) {
   if (!pending_.empty() || readFailed_) return;
+  RunBytes run(record.bytes_);
   try {
     if (state == FieldState::start || state == FieldState::unquoted) {
-      takeUnquotedRun(record, state);
+      takeUnquotedRun(record, state, run);
     } else if (state == FieldState::quoted) {
-      takeQuotedRun(record);
+      takeQuotedRun(run);
     }
   } catch (...) {
     readFailed_ = true;
   }
+  run.flush();
 }
 
 bool CsvReader::next(CsvRecord& record, bool stopAtProblem) {

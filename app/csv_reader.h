@@ -109,8 +109,9 @@ class CsvReader {
   Step takeUnquoted(CsvRecord& record, FieldState& state, int c);
   Step takeAfterQuote(CsvRecord& record, FieldState& state, int c);
   void takeRun(CsvRecord& record, FieldState& state);
-  void takeUnquotedRun(CsvRecord& record, FieldState& state);
-  void takeQuotedRun(CsvRecord& record);
+  class RunBytes;
+  void takeUnquotedRun(CsvRecord& record, FieldState& state, RunBytes& run);
+  void takeQuotedRun(RunBytes& run);
 
   std::streambuf& input_;
   char delimiter_;
