@@ -103,6 +103,7 @@ std::optional<double> parseRadixForm(AnswerCursor& cursor) {
 
 // The parts of a decimal answer that decide its value.
 struct DecimalParts {
+  char point = '.';  // the decimal mark
   bool negative = false;
   std::string_view mantissa;  // as typed: every digit, leading zeros included, and the point
   int digitCount = 0;
@@ -123,7 +124,7 @@ bool takeMantissa(AnswerCursor& cursor, DecimalParts& parts) {
         parts.wholeNumber = parts.wholeNumber * 10 + static_cast<std::uint64_t>(c - '0');
       }
       if (pointSeen) ++parts.fractionDigits;
-    } else if (c == '.' && !pointSeen) {
+    } else if (c == parts.point && !pointSeen) {
       pointSeen = true;
     } else {
       break;
@@ -181,7 +182,7 @@ double decimalValue(const DecimalParts& parts, int tenPower) {
     // At most 18 digits, "e", a sign and three digits: no string to build.
     std::array<char, 32> canonical{};
     char* last = std::copy_if(parts.mantissa.begin(), parts.mantissa.end(), canonical.data(),
-                              [](char c) { return c != '.'; });
+                              [&parts](char c) { return c != parts.point; });
     *last++ = 'e';
     last = std::to_chars(last, canonical.data() + canonical.size(), tenPower).ptr;
     const auto [end, error] = std::from_chars(canonical.data(), last, magnitude);
@@ -194,9 +195,11 @@ double decimalValue(const DecimalParts& parts, int tenPower) {
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
-// The decimal form: sign, mantissa, exponent; NaN when a rule is broken.
-double parseDecimalForm(AnswerCursor& cursor) {
+// The decimal form with the given decimal mark: sign, mantissa, exponent; NaN when a rule
+// is broken.
+double parseDecimalForm(AnswerCursor& cursor, char point) {
   DecimalParts parts;
+  parts.point = point;
   parts.negative = cursor.peek() == '-';
   cursor.take("+-");
   if (!takeMantissa(cursor, parts) || !takeExponent(cursor, parts)) return notANumber;
@@ -211,7 +214,14 @@ double readNumberOrNaN(std::string_view line) {
   AnswerCursor cursor(line);
   cursor.skipBlanks();
   if (cursor.take("&")) return parseRadixForm(cursor).value_or(notANumber);
-  return parseDecimalForm(cursor);
+  return parseDecimalForm(cursor, '.');
+}
+
+double readWholeNumberOrNaN(std::string_view text, char point) {
+  AnswerCursor cursor(text);
+  const double value = cursor.take("&") ? parseRadixForm(cursor).value_or(notANumber)
+                                        : parseDecimalForm(cursor, point);
+  return cursor.atEnd() ? value : notANumber;
 }
 
 double parseNumberAnswer(std::string_view line) { return readNumberAnswer(line).value_or(0.0); }

@@ -32,6 +32,12 @@ inline std::optional<double> readNumberAnswer(std::string_view line);
 // The same conversion as a plain double, NaN for what is no number (no answer converts
 // to NaN).
 double readNumberOrNaN(std::string_view line);
+// The same conversion of a text that must be one number and nothing else, with no blanks
+// before it, and with `point` ('.' or ',') as the decimal mark: what readNumberOrNaN
+// gives for the text with its mark written as a point, or NaN when anything follows the
+// number. "0,35" with ',' -> the value of ".35"; " 5", "5 ", "1,000", "1.5" with ',' ->
+// NaN.
+double readWholeNumberOrNaN(std::string_view text, char point = '.');
 
 inline std::optional<double> readNumberAnswer(std::string_view line) {
   const double value = readNumberOrNaN(line);

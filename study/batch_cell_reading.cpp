@@ -1,6 +1,6 @@
 #include "study/batch_cell_reading.h"
 
-#include <optional>
+#include <cmath>
 
 #include "console/answer_conversion.h"
 
@@ -87,20 +87,11 @@ CellReading readNumberCell(std::string_view cell, std::string_view column, char 
   const std::string_view number = withoutBlanks(cell);
   if (number.empty()) return {0, "empty:" + std::string(column)};
   const auto refused = [&column] { return CellReading{0, "not-a-number:" + std::string(column)}; };
-  if (numberSyntaxLength(number, decimalMark) != number.size()) return refused();
-  // The dialogue's conversion reads the same characters, with its own point.
-  std::optional<double> value;
-  if (decimalMark == '.') {
-    value = readNumberAnswer(number);
-  } else {
-    std::string answer(number);
-    for (char& c : answer) {
-      if (c == decimalMark) c = '.';
-    }
-    value = readNumberAnswer(answer);
-  }
-  if (!value) return refused();
-  return {*value, {}};
+  // The dialogue's conversion, which takes exactly the syntax of numberSyntaxLength, in
+  // one pass that also finds whether the number fills the cell.
+  const double value = readWholeNumberOrNaN(number, decimalMark);
+  if (std::isnan(value)) return refused();
+  return {value, {}};
 }
 
 }  // namespace rangestudy

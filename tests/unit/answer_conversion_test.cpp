@@ -115,6 +115,38 @@ TEST(AnswerConversionTest, ReadingTellsANumberFromAnAnswerThatIsNone) {
   }
 }
 
+// A text that must be one number: the same value as the answer with its mark written as a
+// point, in the decimal form with either mark and in the radix forms; anything before or
+// after the number, a second mark or the other mark makes it none.
+TEST(AnswerConversionTest, AWholeNumberFillsItsTextWithEitherDecimalMark) {
+  struct WholeCase {
+    const char* text;
+    char point;
+    const char* asAnswer;  // nullptr: no number
+  };
+  const WholeCase cases[] = {
+      {"100", '.', "100"},       {".35", '.', ".35"},
+      {"0,35", ',', "0.35"},     {"-2,5E3", ',', "-2.5E3"},
+      {"5,", ',', "5."},         {"&HFFFF", ',', "&HFFFF"},
+      {"&17", '.', "&17"},       {"1D-3", '.', "1D-3"},
+      {"+5", ',', "+5"},         {" 5", '.', nullptr},
+      {"5 ", '.', nullptr},      {"5\n", '.', nullptr},
+      {"1,000", '.', nullptr},   {"1.5", ',', nullptr},
+      {"1,2,3", ',', nullptr},   {"12dB", '.', nullptr},
+      {"5E", '.', nullptr},      {"&H1G", '.', nullptr},
+      {"&H10000", '.', nullptr}, {"1E400", ',', nullptr},
+      {"", '.', nullptr},        {"1234567890123456789", '.', nullptr},
+  };
+  for (const WholeCase& c : cases) {
+    const double value = readWholeNumberOrNaN(c.text, c.point);
+    if (c.asAnswer == nullptr) {
+      EXPECT_TRUE(std::isnan(value)) << '"' << c.text << "\" with '" << c.point << "'";
+    } else {
+      EXPECT_EQ(value, parseNumberAnswer(c.asAnswer)) << '"' << c.text << '"';
+    }
+  }
+}
+
 TEST(AnswerConversionTest, MinusZeroKeepsItsSign) {
   const double value = parseNumberAnswer("-0");
   EXPECT_EQ(value, 0.0);

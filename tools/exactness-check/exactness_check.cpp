@@ -5,10 +5,15 @@
 //   number   readNumberAnswer for a generated set of answers: every decimal answer of up
 //            to six characters over "0159.-+eE", whole numbers and decimal fractions of
 //            up to 18 digits in every position of the point with exponents -40..40, and
-//            answers with blanks, letters and radix forms around them.
+//            answers with blanks, letters and radix forms around them;
+//   cell     readNumberCell, the batch's strict reading of a number cell, against the
+//            syntax check and the conversion it was before (reference_cell_reading.cpp),
+//            with '.' and ',' as the decimal mark, over the same kinds of generated
+//            text: every text of up to six characters over "0159.,-+eED &H", the long
+//            answers and the radix forms, each also with its points written as commas.
 // Every mismatch is printed; the counts of inputs compared and of mismatches close the
 // output, and the exit status is 1 when any input differed.
-//   exactness_check power|display|number|all [threads]
+//   exactness_check power|display|number|cell|all [threads]
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -30,6 +35,7 @@
 #include "console/number_form.h"
 #include "console/run_failures.h"
 #include "reference.h"
+#include "study/batch_cell_reading.h"
 #include "study/range_computation.h"
 
 namespace rangestudy {
@@ -136,6 +142,35 @@ void compareAnswer(const std::string& answer, Tally& tally) {
   }
 }
 
+bool sameCell(const CellReading& a, const CellReading& b) {
+  return a.rowError == b.rowError &&
+         std::bit_cast<std::uint64_t>(a.answer) == std::bit_cast<std::uint64_t>(b.answer);
+}
+
+// The text as a cell with a point and with a comma as the decimal mark, and with its
+// points written as commas with a comma as the mark.
+void compareCell(const std::string& text, Tally& tally) {
+  std::string withCommas = text;
+  std::replace(withCommas.begin(), withCommas.end(), '.', ',');
+  const std::pair<const std::string*, char> cases[] = {
+      {&text, '.'}, {&text, ','}, {&withCommas, ','}};
+  for (const auto& [cell, mark] : cases) {
+    const CellReading now = readNumberCell(*cell, "column", mark);
+    const CellReading before = reference::readNumberCell(*cell, "column", mark);
+    ++tally.compared;
+    if (!sameCell(now, before)) {
+      ++tally.mismatches;
+      char line[240];
+      std::snprintf(line, sizeof line, "cell \"%s\" mark '%c': %.17g \"%s\" was %.17g \"%s\"",
+                    cell->c_str(), mark, now.answer, now.rowError.c_str(), before.answer,
+                    before.rowError.c_str());
+      printMismatch(line);
+    }
+  }
+}
+
+using Compare = void (*)(const std::string&, Tally&);
+
 // Every answer of exactly `length` characters over the alphabet, the n-th of them.
 std::string wordOf(std::uint64_t n, std::size_t length, std::string_view alphabet) {
   std::string word(length, ' ');
@@ -146,9 +181,14 @@ std::string wordOf(std::uint64_t n, std::size_t length, std::string_view alphabe
   return word;
 }
 
-// Short answers: every word of up to six characters over digits, point, signs, letters.
+constexpr char answerAlphabet[] = "0159.-+eE";
+constexpr char cellAlphabet[] = "0159.,-+eED &H";
+
+// Short answers: every word of up to six characters over the alphabet (digits, point,
+// signs, letters).
+template <Compare compare, const char* letters>
 void checkShortAnswers(std::uint64_t first, std::uint64_t last, Tally& tally) {
-  constexpr std::string_view alphabet = "0159.-+eE";
+  constexpr std::string_view alphabet = letters;
   for (std::uint64_t n = first; n < last; ++n) {
     std::uint64_t index = n;
     std::size_t length = 0;
@@ -158,7 +198,7 @@ void checkShortAnswers(std::uint64_t first, std::uint64_t last, Tally& tally) {
       words *= alphabet.size();
       ++length;
     }
-    compareAnswer(wordOf(index, length, alphabet), tally);
+    compare(wordOf(index, length, alphabet), tally);
   }
 }
 
@@ -166,6 +206,7 @@ constexpr std::string_view decorations[] = {"", " ", "\t ", "x", ",5", " 7", "E"
 
 // Long answers: digit strings of 1 to 19 digits (random digits, runs of 9s and 0s), the
 // point in every place or none, with and without signs, exponents and trailing text.
+template <Compare compare>
 void checkLongAnswers(std::uint64_t first, std::uint64_t last, Tally& tally) {
   for (std::uint64_t n = first; n < last; ++n) {
     std::mt19937_64 random(n);
@@ -188,11 +229,12 @@ void checkLongAnswers(std::uint64_t first, std::uint64_t last, Tally& tally) {
       answer += std::to_string(exponent);
     }
     answer += decorations[random() % std::size(decorations)];
-    compareAnswer(answer, tally);
+    compare(answer, tally);
   }
 }
 
 // Radix forms and blanks: &H, &O, &Q, &B and & with up to 17 bits, and padding.
+template <Compare compare>
 void checkRadixAnswers(std::uint64_t first, std::uint64_t last, Tally& tally) {
   constexpr std::string_view prefixes[] = {"&H", "&h", "&O", "&Q", "&B", "&", " &H", "& H"};
   for (std::uint64_t n = first; n < last; ++n) {
@@ -203,7 +245,7 @@ void checkRadixAnswers(std::uint64_t first, std::uint64_t last, Tally& tally) {
                                                                           : 8;
     char digits[40];
     const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value, base);
-    compareAnswer(std::string(prefix) + std::string(digits, end.ptr), tally);
+    compare(std::string(prefix) + std::string(digits, end.ptr), tally);
   }
 }
 
@@ -213,15 +255,20 @@ struct CheckRun {
   void (*check)(std::uint64_t, std::uint64_t, Tally&);
 };
 
-// 9^0 + 9^1 + ... + 9^6 words of up to six characters.
-constexpr std::uint64_t shortAnswerCount = (9ULL * 9 * 9 * 9 * 9 * 9 * 9 - 1) / 8;
+// n^0 + n^1 + ... + n^6 words of up to six characters over n letters.
+constexpr std::uint64_t shortWordCount(std::uint64_t n) {
+  return (n * n * n * n * n * n * n - 1) / (n - 1);
+}
 
 constexpr CheckRun checkRuns[] = {
     {"power", 1ULL << 32, checkPowers},
     {"display", 1ULL << 32, checkDisplayForms},
-    {"number-short", shortAnswerCount, checkShortAnswers},
-    {"number-long", 200'000'000, checkLongAnswers},
-    {"number-radix", 8 * (1 << 17), checkRadixAnswers},
+    {"number-short", shortWordCount(9), checkShortAnswers<compareAnswer, answerAlphabet>},
+    {"number-long", 200'000'000, checkLongAnswers<compareAnswer>},
+    {"number-radix", 8 * (1 << 17), checkRadixAnswers<compareAnswer>},
+    {"cell-short", shortWordCount(14), checkShortAnswers<compareCell, cellAlphabet>},
+    {"cell-long", 50'000'000, checkLongAnswers<compareCell>},
+    {"cell-radix", 8 * (1 << 17), checkRadixAnswers<compareCell>},
 };
 
 }  // namespace
@@ -249,7 +296,7 @@ int main(int argc, char** argv) {
     mismatches += tally.mismatches;
   }
   if (!any) {
-    std::fprintf(stderr, "usage: exactness_check power|display|number|all [threads]\n");
+    std::fprintf(stderr, "usage: exactness_check power|display|number|cell|all [threads]\n");
     return 2;
   }
   return mismatches == 0 ? 0 : 1;

@@ -8,11 +8,13 @@
 
 #include "console/extended_precision.h"
 #include "console/run_failures.h"
+#include "study/batch_cell_reading.h"
 
 namespace rangestudy::reference {
 
 Extended powerOfTen(Extended x, RunFailures& failures);
 std::string formatNumber(float value);
 std::optional<double> readNumberAnswer(std::string_view line);
+CellReading readNumberCell(std::string_view cell, std::string_view column, char decimalMark);
 
 }  // namespace rangestudy::reference
