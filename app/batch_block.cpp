@@ -51,9 +51,7 @@ void BatchBlock::clear() {
 void computeBatchBlock(BatchBlock& block) {
   if (!block.raw.empty()) takeApart(block);
   for (std::size_t i = 0; i < block.count; ++i) {
-    BatchRow row = batchRowFor(block.records[i], *block.plan);
-    block.text += row.text;
-    block.messages += row.messages;
+    BatchRowEnd row = appendBatchRow(block.records[i], *block.plan, {block.text, block.messages});
     block.rowEnds.push_back(
         {block.text.size(), block.messages.size(), row.failed, std::move(row.mapStudy)});
   }

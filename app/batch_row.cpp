@@ -39,12 +39,10 @@ std::string lineMessage(const CsvRecord& record, std::string_view what,
          std::string(inputError) + ")\n";
 }
 
-// The row: the echoed cells (all empty for a malformed record), then the results.
-std::string rowText(const CsvRecord* sound, const BatchPlan& plan, const BatchOutcome& outcome) {
-  // Room for the cells, their delimiters and the results, so that the line grows once.
-  constexpr std::size_t resultRoom = 160;
-  std::string line;
-  line.reserve((sound ? sound->bytes() + sound->size() : plan.layout.cells.size()) + resultRoom);
+// The row appended to the line: the echoed cells (all empty for a malformed record), then
+// the results.
+void appendRowText(std::string& line, const CsvRecord* sound, const BatchPlan& plan,
+                   const BatchOutcome& outcome) {
   bool first = true;
   const char delimiter = plan.format.delimiter;
   for (std::size_t i = 0; i < plan.layout.cells.size(); ++i) {
@@ -52,12 +50,12 @@ std::string rowText(const CsvRecord* sound, const BatchPlan& plan, const BatchOu
     appendCsvField(line, sound ? sound->field(i) : std::string_view{}, first, delimiter);
     first = false;
   }
+  ResultCellRoom room;
   for (const BatchResultColumn& column : plan.resultColumns) {
-    appendCsvField(line, column.cell(outcome, plan.format.decimalMark), first, delimiter);
+    appendCsvField(line, column.cell(outcome, plan.format.decimalMark, room), first, delimiter);
     first = false;
   }
   line += '\n';
-  return line;
 }
 
 BatchCells cellsOf(const CsvRecord& record, const BatchPlan& plan) {
@@ -71,13 +69,12 @@ BatchCells cellsOf(const CsvRecord& record, const BatchPlan& plan) {
   return cells;
 }
 
-BatchRow malformedRow(const CsvRecord& record, const BatchPlan& plan, std::string what,
-                      std::string_view inputError) {
-  BatchRow row;
-  row.text = rowText(nullptr, plan, refusedBatchStudy(std::string(inputError)));
-  row.messages = lineMessage(record, what, inputError);
-  row.failed = true;
-  return row;
+BatchRowEnd appendMalformedRow(const CsvRecord& record, const BatchPlan& plan,
+                               const std::string& what, std::string_view inputError,
+                               BatchRowTexts texts) {
+  appendRowText(texts.text, nullptr, plan, refusedBatchStudy(std::string(inputError)));
+  texts.messages += lineMessage(record, what, inputError);
+  return {true, std::nullopt};
 }
 
 // What the map shows of a good row with a site; the study's name, or "row N" by the line
@@ -98,21 +95,30 @@ std::optional<MapStudy> mapStudyOf(const CsvRecord& record, const BatchOutcome& 
 
 }  // namespace
 
-BatchRow batchRowFor(const CsvRecord& record, const BatchPlan& plan) {
+BatchRowEnd appendBatchRow(const CsvRecord& record, const BatchPlan& plan, BatchRowTexts texts) {
   if (record.problem() != CsvProblem::none) {
-    return malformedRow(record, plan, std::string(describeCsvProblem(record.problem())),
-                        malformedError(record.problem()));
+    return appendMalformedRow(record, plan, std::string(describeCsvProblem(record.problem())),
+                              malformedError(record.problem()), texts);
   }
   if (isBlankRecord(record)) return {};
   const std::size_t expected = plan.layout.cells.size();
   if (record.size() != expected) {
-    return malformedRow(
+    return appendMalformedRow(
         record, plan,
         std::to_string(record.size()) + " cells where the header has " + std::to_string(expected),
-        "malformed:cells");
+        "malformed:cells", texts);
   }
   const BatchOutcome outcome = evaluateBatchStudy(cellsOf(record, plan));
-  return {rowText(&record, plan, outcome), {}, outcome.failed(), mapStudyOf(record, outcome)};
+  appendRowText(texts.text, &record, plan, outcome);
+  return {outcome.failed(), mapStudyOf(record, outcome)};
+}
+
+BatchRow batchRowFor(const CsvRecord& record, const BatchPlan& plan) {
+  BatchRow row;
+  BatchRowEnd end = appendBatchRow(record, plan, {row.text, row.messages});
+  row.failed = end.failed;
+  row.mapStudy = std::move(end.mapStudy);
+  return row;
 }
 
 }  // namespace rangestudy

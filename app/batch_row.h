@@ -33,4 +33,18 @@ struct BatchRow {
 // whose site_latitude and site_longitude were taken also gives its study for the map.
 BatchRow batchRowFor(const CsvRecord& record, const BatchPlan& plan);
 
+// The texts that rows are appended to, one row after another.
+struct BatchRowTexts {
+  std::string& text;
+  std::string& messages;
+};
+// What a row gives besides its texts.
+struct BatchRowEnd {
+  bool failed = false;
+  std::optional<MapStudy> mapStudy;
+};
+// The row of batchRowFor, its text and messages appended to the texts of the rows before
+// it, with no strings of its own.
+BatchRowEnd appendBatchRow(const CsvRecord& record, const BatchPlan& plan, BatchRowTexts texts);
+
 }  // namespace rangestudy

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <optional>
 #include <span>
 
@@ -13,46 +14,61 @@ namespace {
 
 // The cell of a derived field of the study.
 template <float StudyParameters::*field>
-std::string derived(const BatchOutcome& outcome, char decimalMark) {
-  return derivedCell(outcome.study.*field, decimalMark);
+std::string_view derived(const BatchOutcome& outcome, char decimalMark, ResultCellRoom& room) {
+  return derivedCell(outcome.study.*field, decimalMark, room);
 }
 
-std::string errorNumberCell(const BatchOutcome& outcome, char /*decimalMark*/) {
-  return outcome.errorNumber == 0 ? std::string() : std::to_string(outcome.errorNumber);
+// A whole number, empty for a good row.
+std::string_view errorCell(int number, const BatchOutcome& outcome, ResultCellRoom& room) {
+  if (outcome.errorNumber == 0) return {};
+  const std::to_chars_result end = std::to_chars(room.begin(), room.end(), number);
+  return {room.data(), end.ptr};
 }
 
-std::string errorPlaceCell(const BatchOutcome& outcome, char /*decimalMark*/) {
-  return outcome.errorNumber == 0 ? std::string() : std::to_string(outcome.errorPlace);
+std::string_view errorNumberCell(const BatchOutcome& outcome, char /*decimalMark*/,
+                                 ResultCellRoom& room) {
+  return errorCell(outcome.errorNumber, outcome, room);
 }
 
-std::string inputErrorCell(const BatchOutcome& outcome, char /*decimalMark*/) {
+std::string_view errorPlaceCell(const BatchOutcome& outcome, char /*decimalMark*/,
+                                ResultCellRoom& room) {
+  return errorCell(outcome.errorPlace, outcome, room);
+}
+
+std::string_view inputErrorCell(const BatchOutcome& outcome, char /*decimalMark*/,
+                                ResultCellRoom& /*room*/) {
   return outcome.inputError;
 }
 
 // A field of the target's requirements, empty without them.
 template <float TargetRequirements::*field>
-std::string required(const BatchOutcome& outcome, char decimalMark) {
+std::string_view required(const BatchOutcome& outcome, char decimalMark, ResultCellRoom& room) {
   const std::optional<TargetRequirements>& target = outcome.planning.target;
-  return target ? derivedCell((*target).*field, decimalMark) : std::string();
+  return target ? derivedCell((*target).*field, decimalMark, room) : std::string_view();
 }
 
-std::string talkInRangeCell(const BatchOutcome& outcome, char decimalMark) {
+std::string_view talkInRangeCell(const BatchOutcome& outcome, char decimalMark,
+                                 ResultCellRoom& room) {
   const std::optional<TalkIn>& talkIn = outcome.planning.talkIn;
-  return talkIn ? derivedCell(talkIn->returnLink.rangeMiles, decimalMark) : std::string();
+  return talkIn ? derivedCell(talkIn->returnLink.rangeMiles, decimalMark, room)
+                : std::string_view();
 }
 
-std::string limitingDirectionCell(const BatchOutcome& outcome, char /*decimalMark*/) {
+std::string_view limitingDirectionCell(const BatchOutcome& outcome, char /*decimalMark*/,
+                                       ResultCellRoom& /*room*/) {
   const std::optional<TalkIn>& talkIn = outcome.planning.talkIn;
   if (!talkIn || !talkIn->limitingDirection) return {};
-  return std::string(limitingDirectionName(*talkIn->limitingDirection));
+  return limitingDirectionName(*talkIn->limitingDirection);
 }
 
-std::string imbalanceCell(const BatchOutcome& outcome, char decimalMark) {
+std::string_view imbalanceCell(const BatchOutcome& outcome, char decimalMark,
+                               ResultCellRoom& room) {
   const std::optional<TalkIn>& talkIn = outcome.planning.talkIn;
-  return talkIn ? derivedCell(talkIn->imbalanceDb, decimalMark) : std::string();
+  return talkIn ? derivedCell(talkIn->imbalanceDb, decimalMark, room) : std::string_view();
 }
 
-std::string warningsCell(const BatchOutcome& outcome, char /*decimalMark*/) {
+std::string_view warningsCell(const BatchOutcome& outcome, char /*decimalMark*/,
+                              ResultCellRoom& /*room*/) {
   return outcome.planning.warnings;
 }
 
@@ -109,15 +125,19 @@ std::vector<std::string_view> batchResultNames() {
   return names;
 }
 
-std::string derivedCell(float value, char decimalMark) {
-  std::array<char, longestNumberForm> form;
-  const std::size_t size = writeNumberForm(value, form);
+std::string_view derivedCell(float value, char decimalMark, ResultCellRoom& room) {
+  const std::size_t size = writeNumberForm(value, room);
   if (size == 0) return {};
   // Without the sign position's blank and the trailing blank.
-  const std::size_t first = form[0] == ' ' ? 1 : 0;
-  const auto cell = std::span(form).subspan(first, size - 1 - first);
+  const std::size_t first = room[0] == ' ' ? 1 : 0;
+  const auto cell = std::span(room).subspan(first, size - 1 - first);
   if (decimalMark != '.') std::replace(cell.begin(), cell.end(), '.', decimalMark);
-  return {cell.begin(), cell.end()};
+  return {cell.data(), cell.size()};
+}
+
+std::string derivedCell(float value, char decimalMark) {
+  ResultCellRoom room;
+  return std::string(derivedCell(value, decimalMark, room));
 }
 
 }  // namespace rangestudy

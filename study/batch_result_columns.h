@@ -3,18 +3,25 @@
 // written from the study's outcome.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/number_form.h"
 #include "study/batch_study.h"
 
 namespace rangestudy {
 
+// Where a cell is made that the outcome does not hold as text: the longest is a display
+// form.
+using ResultCellRoom = std::array<char, longestNumberForm>;
+
 struct BatchResultColumn {
   std::string_view name;
-  // The cell; decimalMark is the mark of the file ('.' or ',').
-  std::string (*cell)(const BatchOutcome& outcome, char decimalMark);
+  // The cell, held by the outcome or made in `room`, valid while both are; decimalMark is
+  // the mark of the file ('.' or ',').
+  std::string_view (*cell)(const BatchOutcome& outcome, char decimalMark, ResultCellRoom& room);
 };
 
 // The result columns of a batch with the given input columns: tx_power_dbw,
@@ -35,5 +42,7 @@ std::vector<std::string_view> batchResultNames();
 // file's decimal mark: 30.6 -> "30.60000038146973" (with ',': "30,60000038146973"),
 // -146.1 -> "-146.1070251464844"; NaN -> "".
 std::string derivedCell(float value, char decimalMark = '.');
+// The same cell made in `room`.
+std::string_view derivedCell(float value, char decimalMark, ResultCellRoom& room);
 
 }  // namespace rangestudy
