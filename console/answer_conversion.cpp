@@ -208,6 +208,33 @@ double parseDecimalForm(AnswerCursor& cursor, char point) {
   return decimalValue(parts, tenPower);
 }
 
+// The parts of a text that is all one plain decimal: a sign, then digits with at most one
+// point among them and no exponent. In one scan, the parts that takeMantissa finds of
+// the same text; false for any other text and for more digits than a mantissa may hold.
+bool takePlainDecimal(std::string_view text, DecimalParts& parts) {
+  std::size_t i = 0;
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+    parts.negative = text[0] == '-';
+    i = 1;
+  }
+  parts.mantissa = text.substr(i);
+  bool pointSeen = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      parts.wholeNumber = parts.wholeNumber * 10 + static_cast<std::uint64_t>(c - '0');
+      ++parts.digitCount;
+      if (pointSeen) ++parts.fractionDigits;
+    } else if (c == parts.point && !pointSeen) {
+      pointSeen = true;
+    } else {
+      return false;
+    }
+    if (parts.digitCount > maxMantissaDigits) return false;
+  }
+  return parts.digitCount > 0;
+}
+
 }  // namespace
 
 double readNumberOrNaN(std::string_view line) {
@@ -218,6 +245,10 @@ double readNumberOrNaN(std::string_view line) {
 }
 
 double readWholeNumberOrNaN(std::string_view text, char point) {
+  // Most cells are plain decimals, whose power of ten is only their fraction digits.
+  DecimalParts plain;
+  plain.point = point;
+  if (takePlainDecimal(text, plain)) return decimalValue(plain, -plain.fractionDigits);
   AnswerCursor cursor(text);
   const double value = cursor.take("&") ? parseRadixForm(cursor).value_or(notANumber)
                                         : parseDecimalForm(cursor, point);
