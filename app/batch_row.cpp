@@ -1,5 +1,6 @@
 #include "app/batch_row.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -39,23 +40,49 @@ std::string lineMessage(const CsvRecord& record, std::string_view what,
          std::string(inputError) + ")\n";
 }
 
+// The result cells of a row, and the room of those made for it.
+struct ResultCells {
+  std::array<ResultCellRoom, mostBatchResultColumns> rooms;
+  std::array<std::string_view, mostBatchResultColumns> cells;
+  std::size_t count = 0;
+  std::size_t bytes = 0;
+};
+
+void makeResultCells(const BatchPlan& plan, const BatchOutcome& outcome, ResultCells& results) {
+  for (const BatchResultColumn& column : plan.resultColumns) {
+    const std::string_view cell =
+        column.cell(outcome, plan.format.decimalMark, results.rooms[results.count]);
+    results.cells[results.count++] = cell;
+    results.bytes += cell.size();
+  }
+}
+
 // The row appended to the line: the echoed cells (all empty for a malformed record), then
-// the results.
+// the results and the line end. Written in place, in room made for the longest it can be
+// (every cell quoted and its bytes doubled), which is then cut to what was written.
 void appendRowText(std::string& line, const CsvRecord* sound, const BatchPlan& plan,
                    const BatchOutcome& outcome) {
-  bool first = true;
+  ResultCells results;
+  makeResultCells(plan, outcome, results);
+  const std::size_t cellCount = plan.layout.cells.size() + results.count;
+  const std::size_t cellBytes = (sound ? sound->bytes() : 0) + results.bytes;
+  const std::size_t start = line.size();
+  line.resize(start + csvFieldRoom(0) * cellCount + 2 * cellBytes + 1);
+  char* const begin = line.data() + start;
+  char* out = begin;
   const char delimiter = plan.format.delimiter;
+  bool first = true;
   for (std::size_t i = 0; i < plan.layout.cells.size(); ++i) {
     if (plan.layout.cells[i].role == HeaderCellRole::oldResult) continue;
-    appendCsvField(line, sound ? sound->field(i) : std::string_view{}, first, delimiter);
+    out = writeCsvField(out, sound ? sound->field(i) : std::string_view{}, first, delimiter);
     first = false;
   }
-  ResultCellRoom room;
-  for (const BatchResultColumn& column : plan.resultColumns) {
-    appendCsvField(line, column.cell(outcome, plan.format.decimalMark, room), first, delimiter);
+  for (std::size_t i = 0; i < results.count; ++i) {
+    out = writeCsvField(out, results.cells[i], first, delimiter);
     first = false;
   }
-  line += '\n';
+  *out++ = '\n';
+  line.resize(start + static_cast<std::size_t>(out - begin));
 }
 
 BatchCells cellsOf(const CsvRecord& record, const BatchPlan& plan) {

@@ -39,7 +39,32 @@ bool needsQuotes(std::string_view field, char delimiter) {
   return false;
 }
 
+// The field in quotes, its quotes doubled.
+char* writeQuotedField(char* out, std::string_view field) {
+  *out++ = '"';
+  for (const char c : field) {
+    if (c == '"') *out++ = '"';
+    *out++ = c;
+  }
+  *out++ = '"';
+  return out;
+}
+
 }  // namespace
+
+char* writeCsvField(char* out, std::string_view field, bool first, char delimiter) {
+  if (!first) *out++ = delimiter;
+  // Copied while it is checked, byte by byte: fields are short, and a call to copy them
+  // costs more. Quote, CR and LF all lie at or below '"'.
+  char* const start = out;
+  for (const char c : field) {
+    if (c == delimiter || (static_cast<unsigned char>(c) <= '"' && needsQuotes(c, delimiter))) {
+      return writeQuotedField(start, field);
+    }
+    *out++ = c;
+  }
+  return out;
+}
 
 void appendCsvField(std::string& line, std::string_view field, bool first, char delimiter) {
   if (!first) line += delimiter;

@@ -13,4 +13,11 @@ namespace rangestudy {
 void appendCsvField(std::string& line, std::string_view field, bool first = false,
                     char delimiter = ',');
 
+// The most bytes appendCsvField adds for a field of the given size: its delimiter, its
+// quotes and every byte doubled.
+constexpr std::size_t csvFieldRoom(std::size_t size) { return 2 * size + 3; }
+// The same bytes written at `out`, which has csvFieldRoom of the field's size; where
+// they end.
+char* writeCsvField(char* out, std::string_view field, bool first = false, char delimiter = ',');
+
 }  // namespace rangestudy

@@ -116,6 +116,9 @@ std::vector<BatchResultColumn> batchResultColumns(const BatchLayout& layout) {
   return columns;
 }
 
+static_assert(mostBatchResultColumns == studyColumns.size() + targetColumns.size() +
+                                            talkInColumns.size() + errorColumns.size());
+
 std::vector<std::string_view> batchResultNames() {
   std::vector<std::string_view> names;
   for (const BatchResultColumn& column : studyColumns) names.push_back(column.name);

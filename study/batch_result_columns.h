@@ -33,6 +33,8 @@ struct BatchResultColumn {
 // place), both empty for a good row, input_error (the row errors: "empty:band",
 // "malformed:quote", ...) and warnings (the keywords of modelWarnings).
 std::vector<BatchResultColumn> batchResultColumns(const BatchLayout& layout);
+// The most result columns a batch has: all of them.
+inline constexpr std::size_t mostBatchResultColumns = 16;
 
 // The names of every result column a batch may have, for a header that is itself a
 // batch's output.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace rangestudy {
 namespace {
@@ -66,6 +67,38 @@ TEST(CsvWriter, QuotesTheSeparatorInUse) {
       line.clear();
       appendCsvField(line, field, true, separator);
       ASSERT_EQ(line, field) << "place " << place;
+    }
+  }
+}
+
+// Written in place, a field gives the bytes appendCsvField appends, for every byte at
+// the start, the middle and the end of a field and every separator, and stays within
+// the room it was given (a field of quotes alone needs all of it).
+TEST(CsvWriter, WritingInPlaceGivesTheSameBytesWithinItsRoom) {
+  std::vector<std::string> fields = {"", "\"\"\"\"", "30.6", "a \"b\" c"};
+  for (int byte = 0; byte < 256; ++byte) {
+    for (const std::size_t length : {1, 2, 9}) {
+      for (const std::size_t place : {std::size_t{0}, length / 2, length - 1}) {
+        std::string field(length, '7');
+        field[place] = static_cast<char>(byte);
+        fields.push_back(field);
+      }
+    }
+  }
+  constexpr char guard = '\x7F';
+  for (const char separator : {',', ';', '\t', '|', ':'}) {
+    for (const std::string& field : fields) {
+      for (const bool first : {true, false}) {
+        std::string expected;
+        appendCsvField(expected, field, first, separator);
+        const std::size_t room = csvFieldRoom(field.size());
+        std::string buffer(room + 8, guard);
+        char* end = writeCsvField(buffer.data(), field, first, separator);
+        ASSERT_LE(static_cast<std::size_t>(end - buffer.data()), room);
+        ASSERT_EQ(std::string(buffer.data(), end), expected)
+            << "field \"" << field << "\", separator " << int{separator};
+        ASSERT_EQ(buffer.substr(room), std::string(8, guard));
+      }
     }
   }
 }
