@@ -12,6 +12,8 @@ constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 class CsvReader::RunBytes {
  public:
   explicit RunBytes(std::string& record) : record_(record) {}
+  // The record's bytes so far, these among them.
+  [[nodiscard]] std::size_t recordSize() const { return record_.size() + size_; }
   void add(char c) {
     bytes_[size_++] = c;
     if (size_ == bytes_.size()) flush();
@@ -23,13 +25,9 @@ class CsvReader::RunBytes {
 
  private:
   std::string& record_;
-  std::array<char, 64> bytes_;
+  std::array<char, 256> bytes_;
   std::size_t size_ = 0;
 };
-
-namespace {
-
-}  // namespace
 
 CsvReader::ByteKinds CsvReader::byteKinds(char delimiter) {
   ByteKinds kinds{};
@@ -195,8 +193,8 @@ void CsvReader::takeUnquotedRun(CsvRecord& record, FieldState& state, RunBytes& 
     if (kind == ByteKind::special) return;
     ++recordBytes_;
     if (kind == ByteKind::delimiter) {
-      run.flush();
-      endField(record);
+      // Within the limit, as every byte of a run is: the field ends.
+      record.ends_.push_back(static_cast<std::uint32_t>(run.recordSize()));
       state = FieldState::start;
     } else {
       run.add(static_cast<char>(c));
