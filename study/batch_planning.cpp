@@ -34,36 +34,38 @@ void addInputError(std::string& inputError, const std::string& error) {
   inputError += error;
 }
 
-std::optional<double> readOptional(const BatchCells& cells, std::size_t input,
-                                   std::string& inputError) {
-  if (!cells.inputs[input]) return std::nullopt;
+// The answer of an optional cell, left empty when its column is not there or the cell
+// is refused. Written into the answer rather than returned: an optional returned from a
+// call is built in memory and read back wider than it was written, a stall on every row.
+void readOptional(const BatchCells& cells, std::size_t input, std::string& inputError,
+                  std::optional<double>& answer) {
+  if (!cells.inputs[input]) return;
   const std::string_view column = batchInputColumns[input].name;
   const CellReading cell = readNumberCell(*cells.inputs[input], column, cells.decimalMark);
   if (!cell.rowError.empty()) {
     addInputError(inputError, cell.rowError);
-    return std::nullopt;
+    return;
   }
-  return cell.answer;
+  answer = cell.answer;
 }
 
 // A latitude or longitude, refused when it lies beyond the limit.
-std::optional<double> readDegrees(const BatchCells& cells, std::size_t input, double limit,
-                                  std::string& inputError) {
-  std::optional<double> degrees = readOptional(cells, input, inputError);
+void readDegrees(const BatchCells& cells, std::size_t input, double limit, std::string& inputError,
+                 std::optional<double>& degrees) {
+  readOptional(cells, input, inputError, degrees);
   if (degrees && !(std::fabs(*degrees) <= limit)) {
     addInputError(inputError, "out-of-range:" + std::string(batchInputColumns[input].name));
     degrees.reset();
   }
-  return degrees;
 }
 
 PlanningAnswers readPlanningAnswers(const BatchCells& cells, std::string& inputError) {
   PlanningAnswers answers;
-  answers.target = readOptional(cells, targetRangeInput, inputError);
-  answers.mobilePower = readOptional(cells, mobilePowerInput, inputError);
-  answers.baseSensitivity = readOptional(cells, baseSensitivityInput, inputError);
-  answers.latitude = readDegrees(cells, siteLatitudeInput, 90, inputError);
-  answers.longitude = readDegrees(cells, siteLongitudeInput, 180, inputError);
+  readOptional(cells, targetRangeInput, inputError, answers.target);
+  readOptional(cells, mobilePowerInput, inputError, answers.mobilePower);
+  readOptional(cells, baseSensitivityInput, inputError, answers.baseSensitivity);
+  readDegrees(cells, siteLatitudeInput, 90, inputError, answers.latitude);
+  readDegrees(cells, siteLongitudeInput, 180, inputError, answers.longitude);
   return answers;
 }
 
