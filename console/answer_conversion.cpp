@@ -160,25 +160,26 @@ constexpr std::array<double, 23> exactTenPowers = {1e0,  1e1,  1e2,  1e3,  1e4, 
                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The digits times the power of ten when both are exact doubles; nothing otherwise.
-std::optional<double> exactProduct(const DecimalParts& parts, int tenPower) {
+// The digits times the power of ten into `magnitude` when both are exact doubles; false
+// otherwise. (A bool and the value, not an optional: an optional returned from a call
+// is read back wider than it was written, a stall on every cell of a batch.)
+bool exactProduct(const DecimalParts& parts, int tenPower, double& magnitude) {
   const int powerIndex = tenPower < 0 ? -tenPower : tenPower;
   if (parts.wholeNumber > exactWholeLimit ||
       powerIndex >= static_cast<int>(exactTenPowers.size())) {
-    return std::nullopt;
+    return false;
   }
   const auto whole = static_cast<double>(parts.wholeNumber);
   const double power = exactTenPowers[static_cast<std::size_t>(powerIndex)];
-  return tenPower < 0 ? whole / power : whole * power;
+  magnitude = tenPower < 0 ? whole / power : whole * power;
+  return true;
 }
 
 // The digits times the power of ten, correctly rounded to double; beyond the double
 // range the rounding gives an infinity.
 double decimalValue(const DecimalParts& parts, int tenPower) {
   double magnitude = 0.0;
-  if (const std::optional<double> exact = exactProduct(parts, tenPower)) {
-    magnitude = *exact;
-  } else {
+  if (!exactProduct(parts, tenPower, magnitude)) {
     // At most 18 digits, "e", a sign and three digits: no string to build.
     std::array<char, 32> canonical{};
     char* last = std::copy_if(parts.mantissa.begin(), parts.mantissa.end(), canonical.data(),
@@ -248,7 +249,13 @@ double readWholeNumberOrNaN(std::string_view text, char point) {
   // Most cells are plain decimals, whose power of ten is only their fraction digits.
   DecimalParts plain;
   plain.point = point;
-  if (takePlainDecimal(text, plain)) return decimalValue(plain, -plain.fractionDigits);
+  if (takePlainDecimal(text, plain)) {
+    double magnitude = 0.0;
+    if (exactProduct(plain, -plain.fractionDigits, magnitude)) {
+      return plain.negative ? -magnitude : magnitude;
+    }
+    return decimalValue(plain, -plain.fractionDigits);
+  }
   AnswerCursor cursor(text);
   const double value = cursor.take("&") ? parseRadixForm(cursor).value_or(notANumber)
                                         : parseDecimalForm(cursor, point);
