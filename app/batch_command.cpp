@@ -9,11 +9,11 @@
 #include <iostream>
 
 #include "app/batch_run.h"
-#include "app/batch_signals.h"
 #include "app/batch_threads.h"
 #include "app/exit_status.h"
-#include "app/fd_streams.h"
 #include "console/printable_text.h"
+#include "platform/batch_signals.h"
+#include "platform/fd_streams.h"
 #include "platform/processor_count.h"
 
 namespace rangestudy {

@@ -120,8 +120,11 @@ class BatchRun {
     BatchBlock::RowEnd start;
     for (BatchBlock::RowEnd& end : block.rowEnds) {
       if (writeFailed_) break;
-      errors_
-          << std::string_view(block.messages).substr(start.messages, end.messages - start.messages);
+      // Only what there is: standard error writes through at each insertion.
+      if (end.messages > start.messages) {
+        errors_ << std::string_view(block.messages)
+                       .substr(start.messages, end.messages - start.messages);
+      }
       if (map_ && end.mapStudy) map_->add(*end.mapStudy);
       anyRowFailed_ = anyRowFailed_ || end.failed;
       pending_.append(block.text, start.text, end.text - start.text);

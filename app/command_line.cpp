@@ -82,6 +82,40 @@ std::string badArgument(char** argv) {
   return std::string("-") + static_cast<char>(optopt);
 }
 
+// The long name of an option of the table, with its dashes: "--delimiter".
+std::string longNameOf(int code) {
+  for (const option& entry : longOptions) {
+    if (entry.name != nullptr && entry.val == code) return std::string("--") + entry.name;
+  }
+  return {};
+}
+
+// An option that goes with --batch into the options; false when it is none of them.
+bool takeBatchOption(int code, Options& options) {
+  switch (code) {
+    case delimiterOption:
+      options.delimiter = delimiterNamed(optarg);
+      if (!options.delimiter) options.refusal = badDelimiterText(optarg);
+      break;
+    case decimalCommaOption:
+      options.decimalComma = true;
+      break;
+    case mapOption:
+      options.mapFile = optarg;
+      if (!mapFormatOf(optarg)) options.refusal = badMapFileText(optarg);
+      break;
+    case jobsOption:
+      options.jobs = jobsNamed(optarg).value_or(0);
+      if (options.jobs == 0) options.refusal = badJobsText(optarg);
+      break;
+    default:
+      return false;
+  }
+  options.batchOptionSeen = true;
+  options.batchOptionName = longNameOf(code);
+  return true;
+}
+
 // One option into the options; false with the refusal when it cannot be taken.
 bool takeOption(int code, char** argv, Options& options) {
   const std::string written = argv[optind - 1];
@@ -89,6 +123,7 @@ bool takeOption(int code, char** argv, Options& options) {
     if (options.mode != ProgramMode::dialogue) options.refusal = unexpectedArgumentText(written);
     options.mode = mode;
   };
+  if (takeBatchOption(code, options)) return options.refusal.empty();
   switch (code) {
     case 'h':
       chooseMode(ProgramMode::help);
@@ -100,29 +135,6 @@ bool takeOption(int code, char** argv, Options& options) {
       chooseMode(ProgramMode::batch);
       if (optarg != nullptr) options.batchFile = optarg;
       if (optarg != nullptr && *optarg == '\0') options.refusal = unexpectedArgumentText(written);
-      break;
-    case delimiterOption:
-      options.delimiter = delimiterNamed(optarg);
-      if (!options.delimiter) options.refusal = badDelimiterText(optarg);
-      options.batchOptionSeen = true;
-      options.batchOptionName = "--delimiter";
-      break;
-    case decimalCommaOption:
-      options.decimalComma = true;
-      options.batchOptionSeen = true;
-      options.batchOptionName = "--decimal-comma";
-      break;
-    case mapOption:
-      options.mapFile = optarg;
-      if (!mapFormatOf(optarg)) options.refusal = badMapFileText(optarg);
-      options.batchOptionSeen = true;
-      options.batchOptionName = "--map";
-      break;
-    case jobsOption:
-      options.jobs = jobsNamed(optarg).value_or(0);
-      if (options.jobs == 0) options.refusal = badJobsText(optarg);
-      options.batchOptionSeen = true;
-      options.batchOptionName = "--jobs";
       break;
     case ':':
       options.refusal = missingValueText(badArgument(argv));

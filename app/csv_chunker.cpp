@@ -18,6 +18,7 @@ constexpr std::size_t readBytes = 64 * 1024;
 
 CsvChunker::Next CsvChunker::next(std::string& bytes, long& linesBefore) {
   for (;;) {
+    scan();
     if (boundary_ >= pieceSize_.bytes || records_ >= pieceSize_.records ||
         (ended_ && boundary_ > 0)) {
       takePiece(bytes, linesBefore);
@@ -73,56 +74,87 @@ bool CsvChunker::readMore() {
     readFailed_ = true;
     return false;
   }
-  scan();
   return true;
 }
 
+// Follows the held bytes, a run at a time, until they end or the piece has its records.
 void CsvChunker::scan() {
-  for (; scanned_ < held_.size(); ++scanned_) {
-    const char c = held_[scanned_];
-    if (c == '\n') ++linesInScanned_;
-    step(c);
+  while (scanned_ < held_.size() && records_ < pieceSize_.records) {
+    switch (state_) {
+      case State::start:
+      case State::unquoted:
+        scanUnquoted();
+        break;
+      case State::quoted:
+        scanQuoted();
+        break;
+      case State::quoteInQuoted:
+        afterQuote(held_[scanned_]);
+        break;
+      case State::restOfLine:
+        scanRestOfLine();
+        break;
+    }
   }
 }
 
-// Where CsvReader would be after the byte: a line feed outside a quoted field ends the
-// record (a CR before it changes nothing), and so does the end of a line whose rest it
-// skips.
-void CsvChunker::step(char c) {
-  switch (state_) {
-    case State::start:
-    case State::unquoted:
-      if (c == '\n') {
-        endRecord();
-      } else if (c == delimiter_) {
-        state_ = State::start;
-      } else if (c == '"') {
-        state_ = state_ == State::start ? State::quoted : State::restOfLine;
-      } else {
-        state_ = State::unquoted;
-      }
-      break;
-    case State::quoted:
-      if (c == '"') state_ = State::quoteInQuoted;
-      break;
-    case State::quoteInQuoted:
-      if (c == '\n') {
-        endRecord();
-      } else if (c == '"') {
-        state_ = State::quoted;
-      } else {
-        state_ = c == delimiter_ ? State::start : State::restOfLine;
-      }
-      break;
-    case State::restOfLine:
-      if (c == '\n') endRecord();
-      break;
+// Outside quotes only a line feed (the record's end) and a quote (a quoted field at a
+// field's start, a stray quote elsewhere, after which CsvReader skips the rest of the
+// line) matter; whether a field starts there depends on the byte before alone.
+void CsvChunker::scanUnquoted() {
+  const auto begin = held_.begin() + static_cast<std::ptrdiff_t>(scanned_);
+  const auto found = std::find_if(begin, held_.end(), [](char c) { return c == '\n' || c == '"'; });
+  if (found != begin) state_ = found[-1] == delimiter_ ? State::start : State::unquoted;
+  scanned_ = static_cast<std::size_t>(found - held_.begin());
+  if (found == held_.end()) return;
+  if (*found == '\n') {
+    endRecord();
+  } else {
+    state_ = state_ == State::start ? State::quoted : State::restOfLine;
+    ++scanned_;
   }
 }
 
+// Inside quotes only the next quote matters; the line feeds before it are counted.
+void CsvChunker::scanQuoted() {
+  const auto begin = held_.begin() + static_cast<std::ptrdiff_t>(scanned_);
+  const auto quote = std::find(begin, held_.end(), '"');
+  linesInScanned_ += std::count(begin, quote, '\n');
+  scanned_ = static_cast<std::size_t>(quote - held_.begin());
+  if (quote == held_.end()) return;
+  state_ = State::quoteInQuoted;
+  ++scanned_;
+}
+
+// Right after a quote inside a quoted field: a doubled quote, the field's end at a
+// delimiter or the record's at a line feed; anything else makes CsvReader skip the rest
+// of the line.
+void CsvChunker::afterQuote(char c) {
+  if (c == '\n') {
+    endRecord();
+    return;
+  }
+  if (c == '"') {
+    state_ = State::quoted;
+  } else {
+    state_ = c == delimiter_ ? State::start : State::restOfLine;
+  }
+  ++scanned_;
+}
+
+void CsvChunker::scanRestOfLine() {
+  const auto begin = held_.begin() + static_cast<std::ptrdiff_t>(scanned_);
+  const auto end = std::find(begin, held_.end(), '\n');
+  scanned_ = static_cast<std::size_t>(end - held_.begin());
+  if (end != held_.end()) endRecord();
+}
+
+// The line feed at scanned_ ends a record: a piece may end after it.
 void CsvChunker::endRecord() {
+  ++linesInScanned_;
+  ++scanned_;
   state_ = State::start;
-  boundary_ = scanned_ + 1;
+  boundary_ = scanned_;
   linesInRecords_ = linesInScanned_;
   ++records_;
 }

@@ -83,7 +83,10 @@ class CsvChunker {
 
   bool readMore();
   void scan();
-  void step(char c);
+  void scanUnquoted();
+  void scanQuoted();
+  void afterQuote(char c);
+  void scanRestOfLine();
   void endRecord();
   void takePiece(std::string& bytes, long& linesBefore);
 

@@ -5,11 +5,14 @@
 // program has one thread), and its peak resident memory (ru_maxrss of wait4). A run of
 // 0 rows (the header alone) gives the memory of the program itself: its libraries and
 // runtime, which the rows then add to.
-//   rangestudy_bench_batch [--program PATH]... [--repeat N] [rows...]
+//   rangestudy_bench_batch [--program PATH | --jobs N]... [--repeat N] [rows...]
 //     default: this build's program, once, at 0 100000 1000000 10000000 rows
 // With several programs (a reference build first, see bench/batch_speedup.sh) every
 // size runs each program in turn, N times over, and the medians of each program close
-// the output with their ratio to the first program's.
+// the output with their ratio to the first program's. `--jobs N` adds the program named
+// last (this build's when none) run with --jobs N: `--jobs 1 --jobs 15` compares one
+// thread with fifteen; with threads the CPU figure is the sum over them, and the wall
+// figure is the one to read.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -82,11 +85,24 @@ struct Measure {
   int status = -1;
 };
 
-Measure run(const std::string& program, long rows) {
+// A program to measure and the arguments after its --batch.
+struct Program {
+  std::string path;
+  std::vector<std::string> arguments;
+  [[nodiscard]] std::string label() const {
+    std::string text = path;
+    for (const std::string& argument : arguments) text += " " + argument;
+    return text;
+  }
+};
+
+Measure run(const Program& program, long rows) {
   int input[2];
   int output[2];
   if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0) std::exit(1);
-  const testing::ExecArguments args(program, {}, {"--batch"});
+  std::vector<std::string> arguments{"--batch"};
+  arguments.insert(arguments.end(), program.arguments.begin(), program.arguments.end());
+  const testing::ExecArguments args(program.path, {}, arguments);
   const auto start = Clock::now();
   // Standard error as the benchmark's own: the batch front end reports bad rows there.
   const pid_t pid = testing::startProgram(args, input[0], output[1], STDERR_FILENO);
@@ -97,7 +113,7 @@ Measure run(const std::string& program, long rows) {
   Measure measure;
   std::vector<char> buffer(64 * 1024);
   for (ssize_t got; (got = read(output[0], buffer.data(), buffer.size())) > 0;) {
-    for (ssize_t i = 0; i < got; ++i) measure.outputLines += buffer[i] == '\n' ? 1 : 0;
+    measure.outputLines += std::count(buffer.begin(), buffer.begin() + got, '\n');
   }
   close(output[0]);
   feeder.join();
@@ -120,7 +136,7 @@ std::string loadAverage() {
 }
 
 struct Options {
-  std::vector<std::string> programs;
+  std::vector<Program> programs;
   int repeat = 1;
   std::vector<long> sizes;
 };
@@ -130,14 +146,18 @@ Options parseOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--program" && i + 1 < argc) {
-      options.programs.emplace_back(argv[++i]);
+      options.programs.push_back({argv[++i], {}});
+    } else if (argument == "--jobs" && i + 1 < argc) {
+      const std::string path = options.programs.empty() ? builtProgram
+                                                        : options.programs.back().path;
+      options.programs.push_back({path, {"--jobs", argv[++i]}});
     } else if (argument == "--repeat" && i + 1 < argc) {
       options.repeat = std::max(1, std::atoi(argv[++i]));
     } else {
       options.sizes.push_back(std::atol(argv[i]));
     }
   }
-  if (options.programs.empty()) options.programs.push_back(builtProgram);
+  if (options.programs.empty()) options.programs.push_back({builtProgram, {}});
   if (options.sizes.empty()) options.sizes = {0, 100000, 1000000, 10000000};
   return options;
 }
@@ -203,7 +223,7 @@ int main(int argc, char** argv) {
   std::printf("batch front end: typical studies through a pipe; load average %s\n",
               loadAverage().c_str());
   for (std::size_t p = 0; p < options.programs.size(); ++p) {
-    std::printf("program %zu: %s\n", p + 1, options.programs[p].c_str());
+    std::printf("program %zu: %s\n", p + 1, options.programs[p].label().c_str());
   }
   std::printf("%12s %4s %10s %10s %14s %14s %12s %7s\n", "rows", "prog", "wall s", "cpu s",
               "rows/s wall", "rows/s cpu", "peak RSS KiB", "status");

@@ -7,6 +7,8 @@
 // writes a byte into a self-pipe, whose read end a read that waits for input watches.
 #pragma once
 
+#include "platform/platform_layer.h"
+
 namespace rangestudy {
 
 // Installs the handlers; a signal that is ignored (as nohup ignores SIGHUP) stays so.

@@ -1,4 +1,4 @@
-#include "app/fd_streams.h"
+#include "platform/fd_streams.h"
 
 #include <poll.h>
 #include <unistd.h>

@@ -7,6 +7,8 @@
 #include <array>
 #include <streambuf>
 
+#include "platform/platform_layer.h"
+
 namespace rangestudy {
 
 // Reads as much as the descriptor has at each call, so that rows from a pipe are taken as

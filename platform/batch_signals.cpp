@@ -1,4 +1,4 @@
-#include "app/batch_signals.h"
+#include "platform/batch_signals.h"
 
 #include <fcntl.h>
 #include <signal.h>
