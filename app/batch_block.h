@@ -1,5 +1,5 @@
 // Records of a batch read one after another, and the rows they give, computed together:
-// the piece of work the batch shares out to its threads. Pure, like batchRowFor.
+// the piece of work the batch shares out to its threads. Pure, like appendBatchRow.
 #pragma once
 
 #include <cstddef>
@@ -47,7 +47,7 @@ struct BatchBlock {
   void clear();
 };
 
-// The rows of the block's records, with batchRowFor; its raw records taken apart first.
+// The rows of the block's records, with appendBatchRow; its raw records taken apart first.
 void computeBatchBlock(BatchBlock& block);
 
 // Where the blocks of a batch are computed: on the calling thread (inlineBlockWork), or

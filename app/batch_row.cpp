@@ -140,12 +140,4 @@ BatchRowEnd appendBatchRow(const CsvRecord& record, const BatchPlan& plan, Batch
   return {outcome.failed(), mapStudyOf(record, outcome)};
 }
 
-BatchRow batchRowFor(const CsvRecord& record, const BatchPlan& plan) {
-  BatchRow row;
-  BatchRowEnd end = appendBatchRow(record, plan, {row.text, row.messages});
-  row.failed = end.failed;
-  row.mapStudy = std::move(end.mapStudy);
-  return row;
-}
-
 }  // namespace rangestudy
