@@ -86,6 +86,8 @@ struct BackendCase {
   int errorNumber;     // 0 for none
   const char* reason;  // what the reason says of the printer, after its name
   bool stays;          // the fault stays on the queue after the job
+  // Another reason as good, where the scheduler may show either first.
+  const char* orReason = nullptr;
 };
 
 void PrintTo(const BackendCase& c, std::ostream* out) { *out << c.queue; }
@@ -110,7 +112,10 @@ TEST_P(BackendCondition, ReportsItsConditionAtTheReportsEndOrTheNextOnesFirstByt
   if (status.ok() && c.errorNumber != 0) return;  // the queue's now, as for lp
   EXPECT_EQ(printerErrorNumber(status), c.errorNumber);
   if (c.errorNumber != 0) {
-    EXPECT_NE(port.faultReason().find(c.reason), std::string::npos) << port.faultReason();
+    const std::string reason = port.faultReason();
+    EXPECT_TRUE(reason.find(c.reason) != std::string::npos ||
+                (c.orReason != nullptr && reason.find(c.orReason) != std::string::npos))
+        << reason;
   }
 }
 
@@ -155,11 +160,14 @@ INSTANTIATE_TEST_SUITE_P(
                     printerTimeOut,
                     "'offline-still-trying' is off-line",
                     true},
+        // The backend asks to be tried again later: the job may say so before the queue
+        // shows why, and either is error 24 with its reason.
         BackendCase{"timed-out",
                     {"timed-out-error", 6},
                     printerTimeOut,
                     "'timed-out' does not answer",
-                    true},
+                    true,
+                    "'timed-out' is not ready: the job waits for it"},
         // A warning is no failure.
         BackendCase{"paper-low", {"media-empty-warning", 0}, 0, "", false}),
     [](const ::testing::TestParamInfo<BackendCase>& info) {
