@@ -9,8 +9,8 @@
 namespace rangestudy {
 
 // Blocks computed on `threads` threads (at least 2; 1 is inlineBlockWork). No thread
-// starts before the second block, so a batch of one block starts none; at most twice as
-// many blocks as threads are in hand at once.
+// starts before the second block, so a batch of one block starts none; at most four
+// times as many blocks as threads are in hand at once.
 std::unique_ptr<BatchBlockWork> threadedBlockWork(unsigned threads);
 
 }  // namespace rangestudy

@@ -3,8 +3,9 @@
 # machine: each reference commit (default 0362684, the program before the faster number
 # routes of the batch; several separated by commas) is exported into a temporary
 # directory and built as this tree's program is (RelWithDebInfo); rangestudy_bench_batch
-# then runs them and this tree's program in turn, five times at each size, and prints
-# the medians and their ratio to the first reference.
+# then runs them and this tree's program in turn (with --jobs 1, the one-core figure, and
+# with one thread for each processor), five times at each size, and prints the medians
+# and their ratio to the first reference.
 #
 #   bench/batch_speedup.sh [commit[,commit...]] [rows...]    default rows: 1000000
 #
@@ -42,5 +43,6 @@ done
 
 echo "== this tree: $(git rev-parse --short HEAD)$(git diff --quiet HEAD || echo ' (with changes)')"
 cmake --build "$build" --target rangestudy rangestudy_bench_batch -j 4 >/dev/null
-"$build/bench/rangestudy_bench_batch" "${programs[@]}" --program "$build/rangestudy" \
+# This tree's program on one thread (the one-core figure), then on every processor.
+"$build/bench/rangestudy_bench_batch" "${programs[@]}" --jobs 1 --jobs "$(nproc)" \
   --repeat "$repeat" "${sizes[@]}"

@@ -9,10 +9,9 @@
 //     default: this build's program, once, at 0 100000 1000000 10000000 rows
 // With several programs (a reference build first, see bench/batch_speedup.sh) every
 // size runs each program in turn, N times over, and the medians of each program close
-// the output with their ratio to the first program's. `--jobs N` adds the program named
-// last (this build's when none) run with --jobs N: `--jobs 1 --jobs 15` compares one
-// thread with fifteen; with threads the CPU figure is the sum over them, and the wall
-// figure is the one to read.
+// the output with their ratio to the first program's. `--jobs N` adds this build's
+// program run with --jobs N: `--jobs 1 --jobs 15` compares one thread with fifteen; with
+// threads the CPU figure is the sum over them, and the wall figure is the one to read.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -148,9 +147,8 @@ Options parseOptions(int argc, char** argv) {
     if (argument == "--program" && i + 1 < argc) {
       options.programs.push_back({argv[++i], {}});
     } else if (argument == "--jobs" && i + 1 < argc) {
-      const std::string path = options.programs.empty() ? builtProgram
-                                                        : options.programs.back().path;
-      options.programs.push_back({path, {"--jobs", argv[++i]}});
+      // This build's program with --jobs N; the references never take it.
+      options.programs.push_back({builtProgram, {"--jobs", argv[++i]}});
     } else if (argument == "--repeat" && i + 1 < argc) {
       options.repeat = std::max(1, std::atoi(argv[++i]));
     } else {

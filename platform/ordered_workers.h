@@ -4,11 +4,12 @@
 // handlers run on the thread that submits); the threads of the standard library.
 //
 // The caller submits pieces of work one after another and is handed the results in the
-// same order. At most twice as many pieces as threads are submitted and not yet handed
-// back: `submit` first hands back (and waits for) the oldest, so neither a slow taker of
-// the results nor a fast source of work makes memory grow. With one thread the work runs inside
-// `submit`, on the caller's thread, and no thread is ever started; with more, the workers start at
-// the second piece, so a run with a single piece of work starts none.
+// same order. At most four times as many pieces as threads are submitted and not yet
+// handed back: `submit` first hands back (and waits for) the oldest, so neither a slow
+// taker of the results nor a fast source of work makes memory grow, and a piece slower
+// than the others keeps no worker idle for long. With one thread the work runs inside
+// `submit`, on the caller's thread, and no thread is ever started; with more, the workers
+// start at the second piece, so a run with a single piece of work starts none.
 #pragma once
 
 #include <pthread.h>
@@ -37,7 +38,7 @@ class OrderedWorkers {
   // `threads` of at least 1; `work` may run on any of them, for several pieces at once.
   OrderedWorkers(unsigned threads, Work work)
       : threads_(threads < 1 ? 1 : threads),
-        window_(2 * std::size_t{threads_}),
+        window_(4 * std::size_t{threads_}),
         work_(std::move(work)) {}
   // Waits for the pieces in progress, drops what was not taken, joins the workers.
   ~OrderedWorkers() {

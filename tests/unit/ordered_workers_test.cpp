@@ -66,11 +66,11 @@ TEST(OrderedWorkers, HandsBackEveryResultInTheOrderOfItsPiece) {
   }
 }
 
-TEST(OrderedWorkers, KeepsAtMostTwicePiecesAsThreadsWaiting) {
+TEST(OrderedWorkers, KeepsAtMostFourPiecesAThreadWaiting) {
   for (const unsigned threads : {2U, 4U, 8U}) {
     SlowSquare square;
     const Outcome run = runPieces(threads, 300, square);
-    EXPECT_LE(run.mostWaiting, 2 * threads);
+    EXPECT_LE(run.mostWaiting, 4 * threads);
     EXPECT_LE(square.mostAtOnce.load(), static_cast<int>(threads));
     EXPECT_GT(square.mostAtOnce.load(), 1) << "the work was shared out";
   }
