@@ -1,14 +1,12 @@
 #include "app/batch_block.h"
 
-#include <algorithm>
-
 #include "app/csv_chunker.h"
 
 namespace rangestudy {
 
 namespace {
 
-// A record or row that holds more than this gives its memory back when its block is used
+// A record that holds more than this gives its memory back when its block is used
 // again; typical ones stay well below it.
 constexpr std::size_t keptCapacity = 1024;
 
@@ -29,7 +27,6 @@ void takeApart(BatchBlock& block) {
   for (;;) {
     if (block.count == block.records.size()) block.records.emplace_back();
     if (!reader.next(block.records[block.count])) break;
-    block.bytes += block.records[block.count].bytes();
     ++block.count;
   }
 }
@@ -52,8 +49,7 @@ void computeBatchBlock(BatchBlock& block) {
   if (!block.raw.empty()) takeApart(block);
   for (std::size_t i = 0; i < block.count; ++i) {
     BatchRowEnd row = appendBatchRow(block.records[i], *block.plan, {block.text, block.messages});
-    block.rowEnds.push_back(
-        {block.text.size(), block.messages.size(), row.failed, std::move(row.mapStudy)});
+    block.rowEnds.push_back({block.text.size(), block.messages.size(), std::move(row)});
   }
 }
 

@@ -4,21 +4,20 @@
 
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/batch_plan.h"
 #include "app/batch_row.h"
+#include "app/csv_chunker.h"
 #include "app/csv_reader.h"
-#include "app/map_study.h"
 
 namespace rangestudy {
 
 struct BatchBlock {
-  // A block is full at this many records, or once its records hold this many bytes.
-  static constexpr std::size_t maxRecords = 512;
-  static constexpr std::size_t maxBytes = 64 * 1024;
+  // A block read here is full as a piece the chunker cuts is: at so many records, or
+  // once its records hold so many bytes.
+  static constexpr CsvPieceSize size{};
 
   // Whole records as the input holds them, after `rawLinesBefore` lines of it, when the
   // block is to take them apart itself (on a thread of its own); empty otherwise.
@@ -30,20 +29,19 @@ struct BatchBlock {
   std::size_t bytes = 0;
   const BatchPlan* plan = nullptr;
   // Once computed: the rows of the block's records, in order, their texts one after the
-  // other and their messages too, and where each row's end in both.
+  // other and their messages too, and where each row ends in both, with what else it gave.
   struct RowEnd {
     std::size_t text = 0;
     std::size_t messages = 0;
-    bool failed = false;
-    std::optional<MapStudy> mapStudy;
+    BatchRowEnd row;
   };
   std::string text;
   std::string messages;
   std::vector<RowEnd> rowEnds;
 
-  [[nodiscard]] bool full() const { return count >= maxRecords || bytes >= maxBytes; }
-  // Empty again, its room kept but for records and rows that grew large, which give
-  // theirs back: a block holds no more than about maxBytes of records between uses.
+  [[nodiscard]] bool full() const { return count >= size.records || bytes >= size.bytes; }
+  // Empty again, its room kept but for records that grew large, which give theirs back:
+  // a block holds no more than about size.bytes of records between uses.
   void clear();
 };
 

@@ -47,27 +47,29 @@ class BatchRun {
  private:
   // On this thread: blocks of records read here, computed as each is full.
   void computeRows(const BatchPlan& plan) {
-    BatchBlockWork& work = inlineBlockWork();
-    const BatchBlockWork::Take take = [this](BatchBlock& block) { takeBlock(block); };
-    for (;;) {
-      BatchBlock block = spareBlock(plan);
-      if (writeFailed_ || !readBlock(block)) break;
-      work.submit(std::move(block), take);
-    }
+    computeBlocks(plan, inlineBlockWork(), [this](BatchBlock& block) { return readBlock(block); });
   }
 
   // With threads: the input cut here into pieces of whole records, which the threads
   // take apart and compute; a record too long to hold is read here.
   void shareRows(const BatchPlan& plan, BatchBlockWork& work) {
-    const BatchBlockWork::Take take = [this](BatchBlock& block) { takeBlock(block); };
     CsvChunker chunker(input_, plan.format.delimiter, reader_.linesRead(), options_.stopRequested);
+    computeBlocks(plan, work, [&](BatchBlock& block) { return cutBlock(chunker, block); });
+    chunkerReadFailed_ = chunker.readFailed();
+  }
+
+  // Fills blocks one after another (`fill` is false when no record is left) and hands
+  // each to `work`, until the input or the output ends; every block comes back to
+  // takeBlock in order.
+  template <class Fill>
+  void computeBlocks(const BatchPlan& plan, BatchBlockWork& work, Fill fill) {
+    const BatchBlockWork::Take take = [this](BatchBlock& block) { takeBlock(block); };
     for (;;) {
       BatchBlock block = spareBlock(plan);
-      if (writeFailed_ || !cutBlock(chunker, block)) break;
+      if (writeFailed_ || !fill(block)) break;
       work.submit(std::move(block), take);
     }
     work.finish(take);
-    chunkerReadFailed_ = chunker.readFailed();
   }
 
   // The next piece of the input into the block; false when there is none.
@@ -117,20 +119,21 @@ class BatchRun {
   // them: each row's messages, its map study, then its text into the output's waiting
   // block.
   void takeBlock(BatchBlock& block) {
-    BatchBlock::RowEnd start;
-    for (BatchBlock::RowEnd& end : block.rowEnds) {
+    std::size_t textStart = 0;
+    std::size_t messagesStart = 0;
+    for (const BatchBlock::RowEnd& end : block.rowEnds) {
       if (writeFailed_) break;
       // Only what there is: standard error writes through at each insertion.
-      if (end.messages > start.messages) {
-        errors_ << std::string_view(block.messages)
-                       .substr(start.messages, end.messages - start.messages);
+      if (end.messages > messagesStart) {
+        errors_
+            << std::string_view(block.messages).substr(messagesStart, end.messages - messagesStart);
       }
-      if (map_ && end.mapStudy) map_->add(*end.mapStudy);
-      anyRowFailed_ = anyRowFailed_ || end.failed;
-      pending_.append(block.text, start.text, end.text - start.text);
+      if (map_ && end.row.mapStudy) map_->add(*end.row.mapStudy);
+      anyRowFailed_ = anyRowFailed_ || end.row.failed;
+      pending_.append(block.text, textStart, end.text - textStart);
       if (pending_.size() >= outputBlockBytes && !writePending()) writeFailed_ = true;
-      start.text = end.text;
-      start.messages = end.messages;
+      textStart = end.text;
+      messagesStart = end.messages;
     }
     block.clear();
     spare_.push_back(std::move(block));
