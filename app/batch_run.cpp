@@ -53,7 +53,8 @@ class BatchRun {
   // With threads: the input cut here into pieces of whole records, which the threads
   // take apart and compute; a record too long to hold is read here.
   void shareRows(const BatchPlan& plan, BatchBlockWork& work) {
-    CsvChunker chunker(input_, plan.format.delimiter, reader_.linesRead(), options_.stopRequested);
+    CsvChunker chunker(input_, plan.format.delimiter, reader_.linesRead(), options_.stopRequested,
+                       options_.pieceSize);
     computeBlocks(plan, work, [&](BatchBlock& block) { return cutBlock(chunker, block); });
     chunkerReadFailed_ = chunker.readFailed();
   }

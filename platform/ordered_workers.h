@@ -138,15 +138,19 @@ class OrderedWorkers {
   }
 
   // Called with the lock held.
+  // A thread inherits the mask in force when it is created: every signal is blocked for
+  // the workers from their first instruction.
   void startWorkers() {
     if (!workers_.empty()) return;
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous);
     for (unsigned i = 0; i < threads_; ++i) workers_.emplace_back([this] { serve(); });
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   }
 
   void serve() {
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, nullptr);
     std::unique_lock lock(mutex_);
     for (;;) {
       Piece* piece = nullptr;

@@ -205,9 +205,10 @@ void PosixTerminal::resumeAfterStop() {
   if (inputIsTerminal_) waitForForeground(inputFd_);
   termios current{};
   bool modesChanged = false;
-  const int waitingWhenGivenBack = takeWaitingWhenGivenBack();
+  int waitingWhenGivenBack = -1;
   {
-    SignalBlock block;
+    SignalBlock block;  // no stop's handler between taking the count and the modes
+    waitingWhenGivenBack = takeWaitingWhenGivenBack();
     reinstallStopHandler();
     markTerminalTakenAgain();
     if (inputIsTerminal_ && tcgetattr(inputFd_, &current) == 0 && !sameModes(current, rawModes_)) {

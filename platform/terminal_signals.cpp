@@ -286,10 +286,12 @@ void drainWakePipe() {
   }
 }
 
+// Cleared only once seen raised: a signal that comes between the look and the clear is
+// taken with it, never lost.
 bool takeFlag(volatile std::sig_atomic_t& flag) {
-  const bool raised = flag != 0;
+  if (flag == 0) return false;
   flag = 0;
-  return raised;
+  return true;
 }
 
 }  // namespace

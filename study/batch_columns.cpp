@@ -55,7 +55,6 @@ HeaderMatch matchBatchHeader(const std::vector<std::string_view>& names,
   for (std::size_t index = 0; index < names.size(); ++index) {
     const HeaderCell cell = placeCell(names[index], index, resultNames, layout, match.problems);
     layout.cells.push_back(cell);
-    if (cell.role != HeaderCellRole::oldResult) ++layout.echoedCount;
   }
   std::string missing;
   std::size_t missingCount = 0;

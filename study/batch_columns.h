@@ -76,8 +76,6 @@ struct BatchLayout {
   std::vector<HeaderCell> cells;  // one a header cell, in the header's order
   // The header cell of each input column, or nothing when the header does not have it.
   std::array<std::optional<std::size_t>, batchInputColumnCount> inputAt{};
-  // How many header cells are written back (all but the old results).
-  std::size_t echoedCount = 0;
 };
 
 // The layout of a header, or what is wrong with it, one message a problem.

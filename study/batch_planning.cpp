@@ -13,12 +13,6 @@ namespace rangestudy {
 
 namespace {
 
-// A failure of a batch study is written into its row; nothing else reports it.
-class RowReport final : public FailureReport {
- public:
-  void reportFailure(int /*errorNumber*/, int /*location*/) override {}
-};
-
 // The optional cells of a row, each read, or nothing when its column is not there or
 // the cell was refused (the refusal added to the input error).
 struct PlanningAnswers {
@@ -92,7 +86,7 @@ void derivePlanning(const PlanningAnswers& answers, const StudyParameters& study
 void evaluateBatchPlanning(const BatchCells& cells, BatchOutcome& outcome) {
   const PlanningAnswers answers = readPlanningAnswers(cells, outcome.inputError);
   BatchPlanning& planning = outcome.planning;
-  RowReport report;
+  BatchRowReport report;
   RunFailures failures(report);
   try {
     derivePlanning(answers, outcome.study, planning, failures);

@@ -13,12 +13,6 @@ namespace rangestudy {
 
 namespace {
 
-// A failure of a batch study is written into its row; nothing else reports it.
-class RowReport final : public FailureReport {
- public:
-  void reportFailure(int /*errorNumber*/, int /*location*/) override {}
-};
-
 // Every derived field starts without a stored value.
 void clearDerivedFields(StudyParameters& study) {
   for (float StudyParameters::*field :
@@ -66,7 +60,7 @@ BatchOutcome evaluateBatchStudy(const BatchCells& cells) {
   BatchOutcome outcome = refusedBatchStudy(numbers.rowError);
   if (!numbers.rowError.empty()) return outcome;
 
-  RowReport report;
+  BatchRowReport report;
   RunFailures failures(report);
   StudyParameters& study = outcome.study;
   try {

@@ -8,11 +8,18 @@
 #include <string>
 #include <string_view>
 
+#include "console/run_failures.h"
 #include "study/batch_columns.h"
 #include "study/batch_planning.h"
 #include "study/study_parameters.h"
 
 namespace rangestudy {
+
+// A failure of a batch study is written into its row; nothing else reports it.
+class BatchRowReport final : public FailureReport {
+ public:
+  void reportFailure(int /*errorNumber*/, int /*location*/) override {}
+};
 
 // The cells of one study as read, one for each of batchInputColumns; nothing for a
 // column the header does not have.

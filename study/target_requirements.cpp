@@ -21,20 +21,18 @@ Extended marginAt(const StudyParameters& study, float targetMiles, RunFailures& 
 
 void deriveTargetRequirements(const StudyParameters& study, float targetMiles,
                               TargetRequirements& required, RunFailures& failures) {
-  storeChecked(required.marginDb, marginAt(study, targetMiles, failures), failures,
-               checkPlace::marginStore);
+  // A failed store ends the row there, so the margin is worked out once for all four.
+  const Extended m = marginAt(study, targetMiles, failures);
+  storeChecked(required.marginDb, m, failures, checkPlace::marginStore);
 
-  Extended m = marginAt(study, targetMiles, failures);
   const Extended watts = powerOfTen((widen(study.txPowerDbw) - m) / 10, failures);
   storeChecked(required.txPowerWatts, watts, failures, checkPlace::requiredPowerStore);
 
-  m = marginAt(study, targetMiles, failures);
   const Extended heightFactor = powerOfTen(-m / 20, failures);
   const Extended towerFt = widen(study.effectiveTxHeightFt) * heightFactor -
                            widen(study.txSiteElevationFt) + widen(study.terrainElevationFt);
   storeChecked(required.txAntennaHeightFt, towerFt, failures, checkPlace::requiredHeightStore);
 
-  m = marginAt(study, targetMiles, failures);
   const Extended volts = powerOfTen((widen(study.sensitivityDbw) + m) / 20, failures);
   const Extended microvolts = volts * sqrtFiftyOhms / oneMillionth;
   storeChecked(required.sinadSensitivityUv, microvolts, failures,

@@ -113,7 +113,10 @@ TEST(OrderedWorkers, EndsWithPiecesNotHandedBack) {
     });
     for (int piece = 0; piece < 6; ++piece) workers.submit(piece, [](int) {});
   }
-  EXPECT_LE(done.load(), 6);
+  // Once it is gone, no work of it runs any more (its workers joined).
+  const int whenGone = done.load();
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(done.load(), whenGone);
 }
 
 }  // namespace
