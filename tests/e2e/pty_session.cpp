@@ -528,6 +528,15 @@ bool PtySession::waitBlockedInWrite(std::chrono::milliseconds timeout) {
   }
 }
 
+bool PtySession::typeUntilBlockedInWrite(std::string_view keys, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    if (!type(keys)) return false;
+    if (waitBlockedInWrite(std::chrono::milliseconds(200))) return true;
+    if (reaped_ || Clock::now() >= deadline) return false;
+  }
+}
+
 bool PtySession::signalAfterFirstWrite(int signalNumber) {
   int status = 0;
   // Stopped at its start (the exec), then from system call to system call.

@@ -157,6 +157,11 @@ class PtySession {
   void stopOutput(bool stopped);
   // Waits, without reading output, until the program's main thread waits in a write.
   bool waitBlockedInWrite(std::chrono::milliseconds timeout = defaultWaitTimeout);
+  // Types the keys again and again, without reading output, until the program's main
+  // thread waits in a write: the room a stopped reader leaves is not known exactly (the
+  // terminal may still be moving what it holds along, later on a loaded machine).
+  bool typeUntilBlockedInWrite(std::string_view keys,
+                               std::chrono::milliseconds timeout = defaultWaitTimeout);
   // For a traced session: lets the program run up to the end of its first write to its
   // standard output, then sends it the signal and stops tracing it; false when the
   // program ended first.

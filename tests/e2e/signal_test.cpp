@@ -54,20 +54,19 @@ INSTANTIATE_TEST_SUITE_P(, EndingSignal,
 // file description is left blocking for the shell.
 class SignalWhileOutputWaits : public ::testing::TestWithParam<int> {};
 
-// Keys whose echo is more output than a terminal that stopped reading still takes: a
-// character typed and erased, again and again, then "3".
+// Keys whose echo is output, and leaves the answer as it was: a character typed and
+// erased, again and again. Typed until the terminal that stopped reading takes no more.
 const std::string manyEchoes = [] {
   std::string keys;
   for (int i = 0; i < 400; ++i) keys += "x\x7f";
-  return keys + "3";
+  return keys;
 }();
 
 TEST_P(SignalWhileOutputWaits, ReaderGoneGivesTheTerminalBackWhenItReadsAgain) {
   PtySession session(programUnderTest, {24, 80});
   ASSERT_TRUE(reachBandAnswer(session));
   session.stopReading();
-  session.type(manyEchoes);
-  ASSERT_TRUE(session.waitBlockedInWrite());
+  ASSERT_TRUE(session.typeUntilBlockedInWrite(manyEchoes));
   // SIGINT as Ctrl-C typed at the hung terminal.
   if (GetParam() == SIGINT) {
     session.type("\x03");
@@ -84,8 +83,7 @@ TEST_P(SignalWhileOutputWaits, FlowStoppedGetsTheModesBack) {
   PtySession session(programUnderTest, {24, 80});
   ASSERT_TRUE(reachBandAnswer(session));
   session.stopOutput(true);
-  session.type(manyEchoes);
-  ASSERT_TRUE(session.waitBlockedInWrite());
+  ASSERT_TRUE(session.typeUntilBlockedInWrite(manyEchoes));
   session.signal(GetParam());
   EXPECT_EQ(session.waitExit(), ProcessEnd::killedBy(GetParam()));
   EXPECT_EQ(termiosDifference(session.termiosBeforeStart(), session.currentTermios()), "");
@@ -104,8 +102,8 @@ TEST(StopWhileOutputWaits, StopsAtOnceAndGoesOnWhenContinued) {
   PtySession session(programUnderTest, {24, 80, InputSource::terminal, {}, true});
   ASSERT_TRUE(reachBandAnswer(session));
   session.stopReading();
-  session.type(manyEchoes);
-  ASSERT_TRUE(session.waitBlockedInWrite());
+  ASSERT_TRUE(session.typeUntilBlockedInWrite(manyEchoes));
+  session.type("3");
   session.signal(SIGTSTP);
   ASSERT_TRUE(session.waitStopped());
   EXPECT_EQ(termiosDifference(session.termiosBeforeStart(), session.currentTermios()), "");
