@@ -6,7 +6,6 @@
 // d < ht hr / 10^(80.42 / 20), 80.42 being 117 - 36.58.
 #include "study/model_warnings.h"
 
-#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -21,18 +20,6 @@ namespace {
 constexpr float lowestModelFrequencyMhz = 30;
 constexpr float highestModelFrequencyMhz = 1000;
 
-struct BandFrequencies {
-  int number;
-  float lowestMhz;
-  float highestMhz;
-};
-constexpr std::array<BandFrequencies, 4> bandFrequencies{{
-    {1, 25, 54},
-    {2, 130, 180},
-    {3, 400, 520},
-    {4, 800, 900},
-}};
-
 bool outsideModel(float frequencyMhz) {
   return frequencyMhz < lowestModelFrequencyMhz || frequencyMhz > highestModelFrequencyMhz;
 }
@@ -40,8 +27,7 @@ bool outsideModel(float frequencyMhz) {
 bool outsideBand(const StudyParameters& study) {
   const FrequencyBand* band = findFrequencyBand(study.bandNumber);
   if (band == nullptr) return false;
-  const BandFrequencies& range = bandFrequencies[static_cast<std::size_t>(band->number - 1)];
-  return study.frequencyMhz < range.lowestMhz || study.frequencyMhz > range.highestMhz;
+  return study.frequencyMhz < band->lowestMhz || study.frequencyMhz > band->highestMhz;
 }
 
 // sqrt(2 h) miles for a height of h feet over a 4/3 earth; nothing for a height of 0 or less.
