@@ -106,7 +106,7 @@ bool takeBatchOption(int code, Options& options) {
       break;
     case jobsOption:
       options.jobs = jobsNamed(optarg).value_or(0);
-      if (options.jobs == 0) options.refusal = badJobsText(optarg);
+      if (options.jobs == 0) options.refusal = badJobsText(optarg, maxBatchJobs);
       break;
     default:
       return false;

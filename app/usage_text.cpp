@@ -97,34 +97,45 @@ std::string versionText() {
   return text;
 }
 
+namespace {
+
+// "rangestudy: WHAT; see 'rangestudy --help'" and a line end: the frame of every refusal.
+std::string refusal(std::string_view what) {
+  std::string text(programName);
+  text += ": ";
+  text += what;
+  text += seeHelp;
+  return text;
+}
+
+// 'VALUE', with any byte that is not printable ASCII written as \xNN.
+std::string quoted(std::string_view value) { return "'" + printableText(value) + "'"; }
+
+}  // namespace
+
 std::string unexpectedArgumentText(std::string_view argument) {
-  return std::string(programName) + ": unexpected argument '" + printableText(argument) + "'" +
-         std::string(seeHelp);
+  return refusal("unexpected argument " + quoted(argument));
 }
 
 std::string missingValueText(std::string_view option) {
-  return std::string(programName) + ": option '" + printableText(option) + "' needs a value" +
-         std::string(seeHelp);
+  return refusal("option " + quoted(option) + " needs a value");
 }
 
 std::string badDelimiterText(std::string_view value) {
-  return std::string(programName) + ": --delimiter takes , ; | : or tab, not '" +
-         printableText(value) + "'" + std::string(seeHelp);
+  return refusal("--delimiter takes , ; | : or tab, not " + quoted(value));
 }
 
-std::string badJobsText(std::string_view value) {
-  return std::string(programName) + ": --jobs takes a whole number from 1 to 1024, not '" +
-         printableText(value) + "'" + std::string(seeHelp);
+std::string badJobsText(std::string_view value, unsigned mostJobs) {
+  return refusal("--jobs takes a whole number from 1 to " + std::to_string(mostJobs) + ", not " +
+                 quoted(value));
 }
 
 std::string badMapFileText(std::string_view file) {
-  return std::string(programName) + ": --map FILE ends in .kml or .geojson, not '" +
-         printableText(file) + "'" + std::string(seeHelp);
+  return refusal("--map FILE ends in .kml or .geojson, not " + quoted(file));
 }
 
 std::string conflictingOptionsText(std::string_view first, std::string_view second) {
-  return std::string(programName) + ": " + std::string(first) + " cannot go with " +
-         std::string(second) + std::string(seeHelp);
+  return refusal(std::string(first) + " cannot go with " + std::string(second));
 }
 
 }  // namespace rangestudy

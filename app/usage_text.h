@@ -33,8 +33,9 @@ std::string badDelimiterText(std::string_view value);
 //              'rangestudy --help'\n"
 std::string badMapFileText(std::string_view file);
 
-// "rangestudy: --jobs takes a whole number from 1 to 1024, not 'VALUE'; see ..."
-std::string badJobsText(std::string_view value);
+// The same for a --jobs value that is not a whole number from 1 to `mostJobs`:
+//   "0", 1024 -> "rangestudy: --jobs takes a whole number from 1 to 1024, not '0'; see ..."
+std::string badJobsText(std::string_view value, unsigned mostJobs);
 
 // The same for two options that cannot go together.
 std::string conflictingOptionsText(std::string_view first, std::string_view second);
