@@ -73,7 +73,7 @@ std::string printJobTitle(std::string_view studyName) {
 struct CupsPrinterPort::Job {
   const CupsLibrary& cups;
   Clock::time_point deadline;
-  Clock::time_point waitUntil = deadline;  // the end of the request under way
+  Clock::time_point waitUntil;  // the end of the request under way
   http_t* http = nullptr;
   cups_dest_t* destination = nullptr;
   cups_dinfo_t* info = nullptr;

@@ -135,6 +135,12 @@ std::size_t checkCircle(const OgrFeature& f, GeoPoint site, float rangeMiles) {
 TEST_P(RangeMapReadBack, ThreeSites) {
   const OgrReading map = writeAndRead(threeSites);
   ASSERT_EQ(map.features.size(), 6U) << map.output;
+  // Read as the format its name says, not guessed at by another driver.
+  if (std::string(GetParam()) == ".kml") {
+    EXPECT_TRUE(map.driver == "LIBKML" || map.driver == "KML") << map.driver;
+  } else {
+    EXPECT_EQ(map.driver, "GeoJSON");
+  }
   const std::vector<OgrFeature>& f = map.features;
 
   // The first site: its point, its range and its talk-in circle, the name intact.
