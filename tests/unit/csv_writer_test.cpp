@@ -37,7 +37,7 @@ TEST(CsvWriter, QuotesOnlyWhatMustBeQuoted) {
 }
 
 // A character that needs quotes is found wherever it stands, in fields of every length
-// around the eight-byte words the plain fields are scanned in.
+// up to three eight-byte words.
 TEST(CsvWriter, FindsAQuotingCharacterAtEveryPlace) {
   for (const char special : {',', '"', '\r', '\n'}) {
     for (std::size_t length = 1; length <= 24; ++length) {
