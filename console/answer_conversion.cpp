@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "console/exact_ten_powers.h"
+
 namespace rangestudy {
 
 namespace {
@@ -156,9 +158,6 @@ bool takeExponent(AnswerCursor& cursor, DecimalParts& parts) {
 // Whole numbers up to 2^53 and the powers of ten up to 10^22 are exact doubles, so one
 // multiply or divide of them is the correctly rounded value of the answer.
 constexpr std::uint64_t exactWholeLimit = std::uint64_t{1} << 53;
-constexpr std::array<double, 23> exactTenPowers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The digits times the power of ten into `magnitude` when both are exact doubles; false
 // otherwise. (A bool and the value, not an optional: an optional returned from a call
@@ -166,11 +165,11 @@ constexpr std::array<double, 23> exactTenPowers = {1e0,  1e1,  1e2,  1e3,  1e4, 
 bool exactProduct(const DecimalParts& parts, int tenPower, double& magnitude) {
   const int powerIndex = tenPower < 0 ? -tenPower : tenPower;
   if (parts.wholeNumber > exactWholeLimit ||
-      powerIndex >= static_cast<int>(exactTenPowers.size())) {
+      powerIndex >= static_cast<int>(exactDoubleTenPowers.size())) {
     return false;
   }
   const auto whole = static_cast<double>(parts.wholeNumber);
-  const double power = exactTenPowers[static_cast<std::size_t>(powerIndex)];
+  const double power = exactDoubleTenPowers[static_cast<std::size_t>(powerIndex)];
   magnitude = tenPower < 0 ? whole / power : whole * power;
   return true;
 }
@@ -250,10 +249,6 @@ double readWholeNumberOrNaN(std::string_view text, char point) {
   DecimalParts plain;
   plain.point = point;
   if (takePlainDecimal(text, plain)) {
-    double magnitude = 0.0;
-    if (exactProduct(plain, -plain.fractionDigits, magnitude)) {
-      return plain.negative ? -magnitude : magnitude;
-    }
     return decimalValue(plain, -plain.fractionDigits);
   }
   AnswerCursor cursor(text);

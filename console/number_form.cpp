@@ -9,6 +9,7 @@
 #include <limits>
 #include <string_view>
 
+#include "console/exact_ten_powers.h"
 #include "console/extended_precision.h"
 
 namespace rangestudy {
@@ -41,10 +42,7 @@ Extended tenPower(int n) { return tenPowers[static_cast<std::size_t>(n - lowestT
 
 // The powers from 10^0 to 10^22, exact in double as well: the same factors as those of
 // the extended table, which the processor loads faster from a double.
-constexpr int highestDoublePower = 22;
-constexpr std::array<double, highestDoublePower + 1> exactDoublePowers = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int highestDoublePower = static_cast<int>(exactDoubleTenPowers.size()) - 1;
 
 // The smallest single at or above an extended power of ten (infinity above the single
 // range): a single magnitude lies at or above the power just when it lies at or above
@@ -110,7 +108,7 @@ int decimalExponent(float magnitude) {
 Extended scaleMagnitude(Extended magnitude, int exponent) {
   const int scale = scaledExponent - exponent;
   if (scale >= 0 && scale <= highestDoublePower) {
-    return magnitude * static_cast<Extended>(exactDoublePowers[static_cast<std::size_t>(scale)]);
+    return magnitude * static_cast<Extended>(exactDoubleTenPowers[static_cast<std::size_t>(scale)]);
   }
   if (scale >= 0) return magnitude * tenPower(scale);
   return magnitude / tenPower(-scale);
