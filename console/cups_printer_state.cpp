@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "console/printer.h"
+
 namespace rangestudy {
 
 namespace {
@@ -64,9 +66,14 @@ void addStatus(PrinterStatus& status, const PrinterStatus& more) {
 
 // The condition whose error number counts when several are reported at once.
 Condition decidingCondition(const PrinterStatus& status) {
-  if (status.paperOut) return Condition::paperOut;
-  if (status.deviceFault) return Condition::deviceFault;
-  return Condition::notReady;
+  switch (printerErrorNumber(status)) {
+    case printerOutOfPaper:
+      return Condition::paperOut;
+    case printerDeviceFault:
+      return Condition::deviceFault;
+    default:
+      return Condition::notReady;
+  }
 }
 
 std::string printerSentence(std::string_view printer, std::string_view words) {
