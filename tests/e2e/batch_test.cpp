@@ -15,14 +15,12 @@
 
 #include "pty_session.h"
 #include "study_screens.h"
+#include "support/batch_header.h"
 
 namespace rangestudy::testing {
 namespace {
 
-const std::string batchHeader =
-    "band,name,tx_power_watts,tx_antenna_gain_db,rx_antenna_gain_db,tx_line_loss_db,"
-    "rx_line_loss_db,noise_degradation_db,sinad_sensitivity_uv,tx_antenna_height_ft,"
-    "rx_antenna_height_ft,frequency_mhz,tx_site_elevation_ft,terrain_elevation_ft";
+const std::string batchHeader = testing::studyColumnsHeader;
 
 // One study as typed: the band and the twelve answers in the order they are asked.
 struct TypedStudy {

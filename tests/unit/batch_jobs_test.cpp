@@ -9,14 +9,12 @@
 
 #include "app/batch_run.h"
 #include "app/batch_threads.h"
+#include "support/batch_header.h"
 
 namespace rangestudy {
 namespace {
 
-const std::string header =
-    "band,name,tx_power_watts,tx_antenna_gain_db,rx_antenna_gain_db,tx_line_loss_db,"
-    "rx_line_loss_db,noise_degradation_db,sinad_sensitivity_uv,tx_antenna_height_ft,"
-    "rx_antenna_height_ft,frequency_mhz,tx_site_elevation_ft,terrain_elevation_ft,site_id";
+const std::string header = testing::studyColumnsHeader + ",site_id";
 
 // Rows of every kind, each ended by its own line end: good studies, arithmetic errors,
 // row errors, malformed records, quoted cells that hold delimiters and line ends, blank

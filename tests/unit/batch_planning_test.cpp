@@ -9,14 +9,12 @@
 
 #include "app/batch_run.h"
 #include "app/exit_status.h"
+#include "support/batch_header.h"
 
 namespace rangestudy {
 namespace {
 
-const std::string studyHeader =
-    "band,name,tx_power_watts,tx_antenna_gain_db,rx_antenna_gain_db,tx_line_loss_db,"
-    "rx_line_loss_db,noise_degradation_db,sinad_sensitivity_uv,tx_antenna_height_ft,"
-    "rx_antenna_height_ft,frequency_mhz,tx_site_elevation_ft,terrain_elevation_ft";
+const std::string studyHeader = testing::studyColumnsHeader;
 const std::string planningHeader =
     studyHeader +
     ",target_range_miles,mobile_tx_power_watts,base_sinad_sensitivity_uv,site_latitude,"

@@ -7,15 +7,13 @@
 #include <vector>
 
 #include "app/exit_status.h"
+#include "support/batch_header.h"
 
 namespace rangestudy {
 namespace {
 
 // The columns of every table row below, in the dialogue's order after band and name.
-const std::string header =
-    "band,name,tx_power_watts,tx_antenna_gain_db,rx_antenna_gain_db,tx_line_loss_db,"
-    "rx_line_loss_db,noise_degradation_db,sinad_sensitivity_uv,tx_antenna_height_ft,"
-    "rx_antenna_height_ft,frequency_mhz,tx_site_elevation_ft,terrain_elevation_ft";
+const std::string header = testing::studyColumnsHeader;
 const std::string outputHeader =
     header +
     ",tx_power_dbw,sensitivity_dbw,effective_tx_height_ft,"
