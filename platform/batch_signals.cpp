@@ -1,6 +1,7 @@
 #include "platform/batch_signals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -65,7 +66,9 @@ void endByNotedSignal() {
   sigset_t unblocked;
   sigemptyset(&unblocked);
   sigaddset(&unblocked, signal);
-  sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
+  // The calling thread's mask: the batch's workers keep theirs, and raise sends the
+  // signal to this thread.
+  pthread_sigmask(SIG_UNBLOCK, &unblocked, nullptr);
   raise(signal);
 }
 

@@ -2,7 +2,7 @@
 // the process at once, so that the batch can stop at a row boundary with every row it
 // finished written, and then end by the same signal.
 //
-// System calls: pipe2, sigaction, sigprocmask, raise; in the handler write and, for a
+// System calls: pipe2, sigaction, pthread_sigmask, raise; in the handler write and, for a
 // second signal, sigaction and raise only. The handler stores the signal's number and
 // writes a byte into a self-pipe, whose read end a read that waits for input watches.
 #pragma once
