@@ -21,13 +21,15 @@ ensure_packages python3 python3-pandas time
 
 jobs=$(nproc)
 
+# Each stage says how long it took, so that a slow machine's log shows where time goes.
 run_suite() {
-  local preset=$1
+  local preset=$1 start=$SECONDS
   echo "== $preset: build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  echo "== $preset: tests"
+  echo "== $preset: built in $((SECONDS - start)) s; tests"
   ctest --preset "$preset" -j "$jobs"
+  echo "== $preset: done in $((SECONDS - start)) s"
 }
 
 run_suite ci
@@ -35,7 +37,11 @@ run_suite sanitize
 run_suite tsan
 
 echo "== install, manual page and Debian package"
+start=$SECONDS
 bash scripts/package-check.sh
+echo "== package: done in $((SECONDS - start)) s"
 
 echo "== fuzz: smoke run"
+start=$SECONDS
 bash scripts/fuzz-smoke.sh
+echo "== fuzz: done in $((SECONDS - start)) s; all in $SECONDS s"
