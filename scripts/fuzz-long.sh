@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-660}
 workers=${2:-3}
-targets=(fuzz_answer_line fuzz_number_answer fuzz_text_answer fuzz_number_form)
+targets=(fuzz_answer_line fuzz_number_answer fuzz_text_answer fuzz_number_form
+         fuzz_csv_reader fuzz_csv_chunker fuzz_batch fuzz_command_line)
 root=$PWD
 
 cmake --preset fuzz >/dev/null
