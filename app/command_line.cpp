@@ -75,11 +75,19 @@ CommandLine refused(std::string refusal) {
   return line;
 }
 
-// The argument getopt_long could not take: a long option as written, or the short one.
+// The short options, after the ':' that has getopt_long tell a missing value apart.
+constexpr const char* shortOptions = ":hV";
+
+// The argument getopt_long could not take: the short one, or a long option as written.
+// Inside a cluster of short options ("-xh") optind has not moved on yet, so the letter
+// is named from optopt. Our own letters take no value and cannot fail: an error that
+// names one (as "--help=now" does) comes from its long form.
 std::string badArgument(char** argv) {
-  const std::string_view last = argv[optind - 1];
-  if (last.substr(0, 2) == "--") return std::string(last);
-  return std::string("-") + static_cast<char>(optopt);
+  const bool ownLetter =
+      std::string_view(shortOptions).find(static_cast<char>(optopt)) != std::string_view::npos;
+  if (optopt > 0 && optopt <= 0xFF && !ownLetter)
+    return std::string("-") + static_cast<char>(optopt);
+  return argv[optind - 1];
 }
 
 // The long name of an option of the table, with its dashes: "--delimiter".
@@ -116,9 +124,11 @@ bool takeBatchOption(int code, Options& options) {
   return true;
 }
 
-// One option into the options; false with the refusal when it cannot be taken.
-bool takeOption(int code, char** argv, Options& options) {
-  const std::string written = argv[optind - 1];
+// One option into the options; false with the refusal when it cannot be taken. A short
+// option is named by its letter, since it may stand in a cluster ("-Vh").
+bool takeOption(int code, bool longForm, char** argv, Options& options) {
+  const std::string written =
+      longForm ? std::string(argv[optind - 1]) : std::string("-") + static_cast<char>(code);
   const auto chooseMode = [&](ProgramMode mode) {
     if (options.mode != ProgramMode::dialogue) options.refusal = unexpectedArgumentText(written);
     options.mode = mode;
@@ -152,8 +162,9 @@ Options readOptions(int argc, char** argv) {
   optind = 0;  // a full new start of getopt's scan
   opterr = 0;  // the messages are the program's own
   for (;;) {
-    const int code = getopt_long(argc, argv, ":hV", longOptions.data(), nullptr);
-    if (code == -1 || !takeOption(code, argv, options)) break;
+    int longIndex = -1;  // set only when a long option was taken
+    const int code = getopt_long(argc, argv, shortOptions, longOptions.data(), &longIndex);
+    if (code == -1 || !takeOption(code, longIndex >= 0, argv, options)) break;
   }
   return options;
 }

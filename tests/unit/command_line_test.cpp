@@ -173,6 +173,18 @@ INSTANTIATE_TEST_SUITE_P(
             "UnknownShortOption", {"-x"}, ProgramMode::usageError, "", unexpected("-x")},
         CommandLineCase{
             "UnknownShortOptionInACluster", {"-hx"}, ProgramMode::usageError, "", unexpected("-x")},
+        // Inside a cluster that is not at its end, the letter is named, not the argument
+        // before the cluster.
+        CommandLineCase{"UnknownShortOptionFirstInACluster",
+                        {"--batch", "-xh"},
+                        ProgramMode::usageError,
+                        "",
+                        unexpected("-x")},
+        CommandLineCase{"SecondModeFirstInACluster",
+                        {"--batch", "-Vh"},
+                        ProgramMode::usageError,
+                        "",
+                        unexpected("-V")},
         CommandLineCase{
             "AnAmbiguousPrefix", {"--d"}, ProgramMode::usageError, "", unexpected("--d")},
         CommandLineCase{
