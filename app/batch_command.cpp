@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <memory>
 
 #include "app/batch_run.h"
 #include "app/batch_threads.h"
@@ -69,8 +70,10 @@ int runBatchCommand(const BatchCommand& command) {
   std::istream input(&inputBuffer);
   FdOutputBuffer outputBuffer(STDOUT_FILENO);
   std::ostream output(&outputBuffer);
-  FdOutputBuffer mapBuffer(mapFd);
-  std::ostream map(&mapBuffer);
+  // The map's buffer only for a map: it is as large as the output's.
+  const std::unique_ptr<FdOutputBuffer> mapBuffer =
+      mapFd >= 0 ? std::make_unique<FdOutputBuffer>(mapFd) : nullptr;
+  std::ostream map(mapBuffer.get());
   const unsigned jobs = command.jobs > 0 ? command.jobs : processorsAvailable();
   const std::unique_ptr<BatchBlockWork> threads = jobs > 1 ? threadedBlockWork(jobs) : nullptr;
   BatchOptions options{command.format, endingSignalNoted, isatty(STDOUT_FILENO) == 1};
@@ -79,13 +82,14 @@ int runBatchCommand(const BatchCommand& command) {
     options.map = &map;
     options.mapFormat = *mapFormatOf(command.mapFile);
   }
-  const int status = runBatch(input, output, std::cerr, options);
+  int status = runBatch(input, output, std::cerr, options);
   if (!fromStandardInput) ::close(fd);
-  if (mapFd >= 0 && ::close(mapFd) != 0 && status == succeededStatus) {
+  // The batch has flushed the map; a failure to write it was said already.
+  if (mapFd >= 0 && ::close(mapFd) != 0 && status != ioErrorStatus) {
     std::cerr << "rangestudy: cannot write the map: " << std::strerror(errno) << '\n';
-    return ioErrorStatus;
+    status = ioErrorStatus;
   }
-  endByNotedSignal();
+  endByNotedSignal();  // a batch that a signal stopped ends by it all the same
   return status;
 }
 
