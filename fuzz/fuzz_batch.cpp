@@ -96,18 +96,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::unique_ptr<rangestudy::BatchBlockWork> fourThreads =
       rangestudy::threadedBlockWork(4);
   require(runOn(text, format, geoJson, fourThreads.get()) == one);
-  const int status = one.status;
-  std::ostringstream output(one.output);
-  std::ostringstream errors(one.errors);
-  std::ostringstream map(one.map);
-  if (geoJson) require(nlohmann::json::accept(map.str()));
-  require(status == rangestudy::succeededStatus || status == rangestudy::dataErrorStatus);
+  if (geoJson) require(nlohmann::json::accept(one.map));
+  require(one.status == rangestudy::succeededStatus || one.status == rangestudy::dataErrorStatus);
   // Success says nothing on standard error but circles left off the map; whatever is
   // written ends its line.
-  require(status != rangestudy::succeededStatus || errors.str().empty() ||
-          errors.str().find("left out of the map") != std::string::npos);
-  require(output.str().empty() || output.str().back() == '\n');
-  require(errors.str().empty() || errors.str().back() == '\n');
-  requireAlignedOutput(output.str(), format.delimiter);
+  require(one.status != rangestudy::succeededStatus || one.errors.empty() ||
+          one.errors.find("left out of the map") != std::string::npos);
+  require(one.output.empty() || one.output.back() == '\n');
+  require(one.errors.empty() || one.errors.back() == '\n');
+  requireAlignedOutput(one.output, format.delimiter);
   return 0;
 }
