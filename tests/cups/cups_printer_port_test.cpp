@@ -109,7 +109,8 @@ TEST_P(BackendCondition, ReportsItsConditionAtTheReportsEndOrTheNextOnesFirstByt
     ASSERT_TRUE(cupsd.waitForReason(c.queue, c.fault.reason));
     status = port.sendByte('R');
   }
-  if (status.ok() && c.errorNumber != 0) return;  // the queue's now, as for lp
+  // A fault that does not stay is the queue's once the report has ended, as for lp.
+  if (status.ok() && !c.stays && c.errorNumber != 0) return;
   EXPECT_EQ(printerErrorNumber(status), c.errorNumber);
   if (c.errorNumber != 0) {
     const std::string reason = port.faultReason();
@@ -231,7 +232,13 @@ TEST_F(CupsPort, DestinationNotReadyFailsTheFirstByteWithNoJob) {
 TEST_F(CupsPort, PrinterStillOutOfPaperFailsTheNextReportAtItsFirstByte) {
   ASSERT_TRUE(cupsd.setUpQueue("port-still-empty", {"media-empty-error", 4}));
   CupsPrinterPort port("port-still-empty");
-  ASSERT_TRUE(printReport(port, "", twoLines).paperOut);
+  // Reported at the report's end, or, by a printer slower to say so, on the queue.
+  const PrinterStatus ended = printReport(port, "", twoLines);
+  if (ended.ok()) {
+    ASSERT_TRUE(cupsd.waitForReason("port-still-empty", "media-empty-error"));
+  } else {
+    ASSERT_TRUE(ended.paperOut);
+  }
   const PrinterStatus status = port.sendByte('x');
   EXPECT_TRUE(status.paperOut);
   EXPECT_EQ(cupsd.waitForJobs("port-still-empty", 1).size(), 1u);
@@ -282,11 +289,12 @@ TEST_F(CupsPort, SchedulerThatNeverAnswersIsATimeOutWithinTheTimeOut) {
 TEST_F(CupsPort, SchedulerThatStallsOrDiesAtAnyStepIsNotReadyWithinTheTimeOut) {
   ASSERT_TRUE(cupsd.setUpQueue("port-stalls", {"", 0, 30}));  // still printing after each look
   const auto timeOut = 2500ms;
+  const int maxRequests = 30;  // far more than a report makes
   for (const StandInFailure failure : {StandInFailure::stall, StandInFailure::die}) {
     const bool stalls = failure == StandInFailure::stall;
     // Each request of a report in turn, until the report is over before that request.
     int request = 1;
-    for (;; ++request) {
+    for (; request <= maxRequests; ++request) {
       SCOPED_TRACE((stalls ? "stalls at request " : "dies at request ") + std::to_string(request));
       const SchedulerStandIn standIn(cupsd.server(), cupsd.absentServer() + ".stand-in", request,
                                      failure);
@@ -304,6 +312,7 @@ TEST_F(CupsPort, SchedulerThatStallsOrDiesAtAnyStepIsNotReadyWithinTheTimeOut) {
       const std::string said = stalls ? "did not answer within 2 seconds" : "printing system";
       EXPECT_NE(port.faultReason().find(said), std::string::npos) << port.faultReason();
     }
+    EXPECT_LE(request, maxRequests) << "the report never ended before a request";
     // The default, the destination, its state, its information, the job, the document
     // and a look at the job were each tried.
     EXPECT_GE(request, 9);
