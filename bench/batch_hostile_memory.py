@@ -4,8 +4,9 @@ the child's ru_maxrss. (Not this script's own wait4: a child's peak starts from 
 resident size of the process that forked it, and Python's is larger than the program's.) Each input comes after a header and one good row, and that row
 must be in the output: a hostile record never loses the rows before it.
 
-Usage: batch_hostile_memory.py PROGRAM [--quick] [--limit-mib N]
+Usage: batch_hostile_memory.py PROGRAM [--quick] [--limit-mib N] [--jobs N]
   --quick  smaller inputs (64 MiB where the full run uses 1 GiB), for the test suite
+  --jobs N the batch's threads (default: one for each processor, as the program's own)
 Prints one line an input; exits 1 when a peak reaches the limit (8 MiB) or a row is lost.
 """
 import subprocess
@@ -47,11 +48,11 @@ def hostile_inputs(scale):
     ]
 
 
-def measure(program, arguments, pieces):
+def measure(program, arguments, pieces, jobs):
     """Runs the program on the pieces; its peak resident memory in KiB, status, output."""
     with tempfile.NamedTemporaryFile("r") as report:
         child = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", report.name, program,
-                                  "--batch", *arguments], stdin=subprocess.PIPE,
+                                  "--batch", *jobs, *arguments], stdin=subprocess.PIPE,
                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         output = run_fed(child, pieces)
         return int(report.read().split()[-1]), child.returncode, output
@@ -88,14 +89,15 @@ def main():
     limit_kib = 8 * 1024
     if "--limit-mib" in args:
         limit_kib = int(args[args.index("--limit-mib") + 1]) * 1024
+    jobs = ["--jobs", args[args.index("--jobs") + 1]] if "--jobs" in args else []
     failed = False
     cases = hostile_inputs(scale) + [("/dev/zero as the file", None)]
     for title, pieces in cases:
         if pieces is None:
-            peak, status, output = measure(program, ["/dev/zero"], [])
+            peak, status, output = measure(program, ["/dev/zero"], [], jobs)
             lost = False
         else:
-            peak, status, output = measure(program, [], pieces())
+            peak, status, output = measure(program, [], pieces(), jobs)
             lost = title != "a header of 10^6 columns" and GOOD.rstrip(b"\n") not in output
         bad = peak >= limit_kib or lost or status not in (65,)
         failed = failed or bad

@@ -1,12 +1,12 @@
 // The batch front end at scale: `rangestudy --batch` fed typical studies through a pipe,
 // generated on the fly (the transmitter power varies from row to row), its output read
 // back through another pipe and its rows counted. For each size: rows per second of wall
-// time and per second of the program's own CPU time (user + system: one core, the
-// program has one thread), and its peak resident memory (ru_maxrss of wait4). A run of
-// 0 rows (the header alone) gives the memory of the program itself: its libraries and
-// runtime, which the rows then add to.
+// time and per second of the program's own CPU time (user + system: one core, as this
+// build's program runs with --jobs 1 unless told otherwise), and its peak resident
+// memory (ru_maxrss of wait4). A run of 0 rows (the header alone) gives the memory of
+// the program itself: its libraries and runtime, which the rows then add to.
 //   rangestudy_bench_batch [--program PATH | --jobs N]... [--repeat N] [rows...]
-//     default: this build's program, once, at 0 100000 1000000 10000000 rows
+//     default: this build's program with --jobs 1, once, at 0 100000 1000000 10000000 rows
 // With several programs (a reference build first, see bench/batch_speedup.sh) every
 // size runs each program in turn, N times over, and the medians of each program close
 // the output with their ratio to the first program's. `--jobs N` adds this build's
@@ -155,7 +155,8 @@ Options parseOptions(int argc, char** argv) {
       options.sizes.push_back(std::atol(argv[i]));
     }
   }
-  if (options.programs.empty()) options.programs.push_back({builtProgram, {}});
+  // One thread, so that the CPU figure is one core's.
+  if (options.programs.empty()) options.programs.push_back({builtProgram, {"--jobs", "1"}});
   if (options.sizes.empty()) options.sizes = {0, 100000, 1000000, 10000000};
   return options;
 }
