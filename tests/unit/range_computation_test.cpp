@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "study/check_places.h"
+#include "support/computed_study_test.h"
 #include "support/run_ending.h"
 #include "support/study_examples.h"
 #include "support/study_harness.h"
@@ -22,7 +23,7 @@ namespace {
 using testing::firstWorkedExample;
 using testing::secondWorkedExample;
 
-std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+using testing::bitsOf;
 
 class RangeComputation : public ::testing::Test, protected testing::StudyHarness {};
 

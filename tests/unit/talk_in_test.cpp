@@ -2,24 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
-#include <memory>
-#include <vector>
 
 #include "study/check_places.h"
 #include "study/range_computation.h"
+#include "support/computed_study_test.h"
 #include "support/run_ending.h"
 #include "support/study_examples.h"
-#include "support/study_harness.h"
 
 namespace rangestudy {
 namespace {
 
 using testing::firstWorkedExample;
 
-std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+using testing::bitsOf;
 
 TalkIn talkInOf(const StudyParameters& study, float mobileTxPowerWatts,
                 float baseSinadSensitivityUv, RunFailures& failures) {
@@ -28,18 +24,7 @@ TalkIn talkInOf(const StudyParameters& study, float mobileTxPowerWatts,
   return talkIn;
 }
 
-class TalkInTest : public ::testing::Test, protected testing::StudyHarness {
- protected:
-  StudyParameters computed(StudyParameters study) {
-    recomputeRange(study, failures);
-    return study;
-  }
-  // A run of its own for each ending: an ended run keeps its failure.
-  testing::StudyHarness& fresh() {
-    return *endings.emplace_back(std::make_unique<testing::StudyHarness>());
-  }
-  std::vector<std::unique_ptr<testing::StudyHarness>> endings;
-};
+class TalkInTest : public testing::ComputedStudyTest {};
 
 TEST_F(TalkInTest, SamePowerAndSensitivityIsBalanced) {
   const StudyParameters study = computed(firstWorkedExample());

@@ -5,15 +5,14 @@
 #include <cmath>
 #include <functional>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "study/check_places.h"
 #include "study/range_computation.h"
+#include "support/computed_study_test.h"
 #include "support/run_ending.h"
 #include "support/study_examples.h"
-#include "support/study_harness.h"
 
 namespace rangestudy {
 namespace {
@@ -28,22 +27,7 @@ TargetRequirements requirementsAt(const StudyParameters& study, float targetMile
   return required;
 }
 
-class TargetRequirementsTest : public ::testing::Test, protected testing::StudyHarness {
- protected:
-  StudyParameters computed(StudyParameters study) {
-    recomputeRange(study, failures);
-    return study;
-  }
-  // The unrounded range as step 6 of the range computation stores it.
-  float unroundedRange(const StudyParameters& study) {
-    return storeSingle(powerOfTen(study.logRangeMiles, failures), failures);
-  }
-  // A run of its own for each ending: an ended run keeps its failure.
-  testing::StudyHarness& fresh() {
-    return *endings.emplace_back(std::make_unique<testing::StudyHarness>());
-  }
-  std::vector<std::unique_ptr<testing::StudyHarness>> endings;
-};
+class TargetRequirementsTest : public testing::ComputedStudyTest {};
 
 TEST_F(TargetRequirementsTest, TypicalStudyAtFortyMiles) {
   const StudyParameters study = computed(firstWorkedExample());
@@ -118,14 +102,15 @@ TEST_F(TargetRequirementsTest, RequiredValuesFedBackReachTheTarget) {
         recomputeRange(changed, failures);
         const double error = std::fabs(unroundedRange(changed) / target - 1.0);
         double allowed = 1e-5;
-        if (std::string(feedBack.parameter) == "tower height") {
+        const bool tower = std::string(feedBack.parameter) == "tower height";
+        if (tower) {
           const double ulps = std::nextafter(std::fabs(changed.txAntennaHeightFt), INFINITY) -
                               std::fabs(changed.txAntennaHeightFt) +
                               std::nextafter(std::fabs(changed.effectiveTxHeightFt), INFINITY) -
                               std::fabs(changed.effectiveTxHeightFt);
           allowed += 0.5 * ulps / std::fabs(changed.effectiveTxHeightFt);
         }
-        double& largest = allowed == 1e-5 ? largestError : largestTowerError;
+        double& largest = tower ? largestTowerError : largestError;
         largest = std::max(largest, error);
         EXPECT_LE(error, allowed) << feedBack.parameter << " at " << target << " miles, "
                                   << entered.txPowerWatts << " W study";
