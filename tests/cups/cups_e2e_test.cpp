@@ -6,7 +6,6 @@
 #include <sys/syscall.h>
 
 #include <cstddef>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -23,6 +22,7 @@
 #include "study/batch_columns.h"
 #include "study/check_places.h"
 #include "study_screens.h"
+#include "support/command_output.h"
 
 namespace rangestudy::testing {
 namespace {
@@ -174,17 +174,6 @@ struct PdfText {
   std::string text;
   std::string pageSize;
 };
-
-std::string commandOutput(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    output.append(buffer, got);
-  pclose(pipe);
-  return output;
-}
 
 PdfText readPdf(const std::string& document, const std::string& path) {
   const std::size_t start = document.find("%PDF");

@@ -1,23 +1,13 @@
 #include "support/ogr_features.h"
 
-#include <cstdio>
 #include <sstream>
 #include <stdexcept>
+
+#include "support/command_output.h"
 
 namespace rangestudy::testing {
 
 namespace {
-
-std::string runCommand(const std::string& command, int& status) {
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
-  std::string output;
-  char buffer[65536];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    output.append(buffer, n);
-  status = ::pclose(pipe);
-  return output;
-}
 
 // Every innermost parenthesis of a WKT text is one ring: "x y,x y,...".
 std::vector<GeoRing> ringsOf(const std::string& wkt) {
@@ -52,7 +42,7 @@ bool isGeometryLine(const std::string& line) {
 OgrReading readWithOgrinfo(const std::string& file) {
   int status = 0;
   OgrReading reading;
-  reading.output = runCommand("ogrinfo -al -ro '" + file + "' 2>&1", status);
+  reading.output = commandOutput("ogrinfo -al -ro '" + file + "' 2>&1", &status);
   if (status != 0) throw std::runtime_error("ogrinfo failed:\n" + reading.output);
   std::istringstream lines(reading.output);
   for (std::string line; std::getline(lines, line);) {
