@@ -44,6 +44,9 @@ echo
 echo
 "$build/bench/rangestudy_bench_batch"
 echo
+echo "the batch beside its peers"
+bash bench/batch_peers.sh "$build/rangestudy"
+echo
 echo "batch front end under hostile inputs: peak resident memory"
 /usr/bin/python3 bench/batch_hostile_memory.py "$build/rangestudy"
 echo

@@ -32,13 +32,14 @@ int connectTo(const std::string& path) {
   return fd;
 }
 
-// The requests that start in the bytes (with the end of the ones before).
+// The requests that start in the bytes (with the end of the ones before). The tail kept
+// is shorter than "POST ", so a start found in it and the bytes was not counted before.
 int requestStarts(SchedulerStandIn::Link& link, std::string_view bytes) {
   const std::string text = link.tail + std::string(bytes);
   int count = 0;
   for (std::size_t at = text.find("POST "); at != std::string::npos;
        at = text.find("POST ", at + 1))
-    if (at + 5 > link.tail.size()) ++count;
+    ++count;
   link.tail = text.substr(text.size() > 4 ? text.size() - 4 : 0);
   return count;
 }

@@ -6,7 +6,6 @@ standard output and an ending signal.
 Usage: batch_files_test.py PROGRAM [unittest arguments]
 """
 import io
-import os
 import signal
 import subprocess
 import sys

@@ -114,7 +114,6 @@ class BatchMap(unittest.TestCase):
             self.assertEqual(cuts[0], cuts[1])
             self.assertEqual({p[0] for ring in feature["rings"] for p in ring if abs(p[0]) == 180},
                              {180.0, -180.0})
-        return done
 
     def test_a_kml_map_of_three_sites(self):
         self.check_map(".kml")
