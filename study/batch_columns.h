@@ -24,7 +24,8 @@ struct BatchInputColumn {
 // The input columns: the band, the name, then one column for each initial question in
 // the order they are asked (the name of each stands beside its question, in
 // initialQuestions). A column added here is known to the header, and a number column's
-// cell is read by evaluateBatchStudy (an optional one only when the header has it).
+// cell is read by evaluateBatchStudy; the optional planning columns are read by
+// evaluateBatchPlanning.
 inline constexpr std::size_t bandInput = 0;
 inline constexpr std::size_t nameInput = 1;
 inline constexpr std::size_t firstValueInput = 2;

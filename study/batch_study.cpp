@@ -1,7 +1,5 @@
 #include "study/batch_study.h"
 
-#include <limits>
-
 #include "console/answer_conversion.h"
 #include "console/run_failures.h"
 #include "study/band_question.h"
@@ -12,16 +10,6 @@
 namespace rangestudy {
 
 namespace {
-
-// Every derived field starts without a stored value.
-void clearDerivedFields(StudyParameters& study) {
-  for (float StudyParameters::*field :
-       {&StudyParameters::txPowerDbw, &StudyParameters::sensitivityDbw,
-        &StudyParameters::effectiveTxHeightFt, &StudyParameters::logRangeMiles,
-        &StudyParameters::rangeMiles}) {
-    study.*field = std::numeric_limits<float>::quiet_NaN();
-  }
-}
 
 // The number cells of the study itself in the order of batchInputColumns, band first; the first
 // refused cell's error.
@@ -34,7 +22,7 @@ NumberCells readNumberCells(const BatchCells& cells) {
   NumberCells read;
   for (std::size_t i = 0; i < studyInputCount; ++i) {
     const BatchInputColumn& column = batchInputColumns[i];
-    if (!column.number || (!column.required && !cells.inputs[i])) continue;
+    if (!column.number) continue;
     const CellReading cell = readNumberCell(cells.inputs[i].value_or(std::string_view{}),
                                             column.name, cells.decimalMark);
     if (!cell.rowError.empty()) {

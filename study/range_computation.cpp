@@ -98,8 +98,9 @@ namespace {
 // the extended result, which the store then drops. So exp10l's result is kept wherever
 // everything within 2^-50 of it (far more than the error of either function) rounds to
 // the same single; elsewhere, near a halfway point between two singles or the edge of
-// the single range, and for NaN, the answer is powl's. The stored single is powl's
-// either way: tools/exactness-check compares it for every single-precision exponent.
+// the single range, and for NaN, the answer is powl's. Stored at once, the single is
+// powl's either way: tools/exactness-check compares it for every single-precision
+// exponent. A use that computes on with it before its store gets exp10l's own value.
 Extended fractionalPowerOfTen(Extended x) {
   constexpr Extended margin = 0x1p-50L;
   const Extended estimate = ::exp10l(x);
@@ -157,6 +158,15 @@ void recomputeRange(StudyParameters& parameters, RunFailures& failures,
   deriveTxPowerDbwAt(parameters, failures, places.txPowerDbw);
   deriveSensitivityDbwAt(parameters, failures, places.sensitivityDbw);
   computeRangeAt(parameters, failures, places);
+}
+
+void clearDerivedFields(StudyParameters& parameters) {
+  for (float StudyParameters::*field :
+       {&StudyParameters::txPowerDbw, &StudyParameters::sensitivityDbw,
+        &StudyParameters::effectiveTxHeightFt, &StudyParameters::logRangeMiles,
+        &StudyParameters::rangeMiles}) {
+    parameters.*field = std::numeric_limits<float>::quiet_NaN();
+  }
 }
 
 }  // namespace rangestudy

@@ -39,6 +39,8 @@ void computeRange(StudyParameters& parameters, RunFailures& failures);
 
 // All five derived fields again, in order: power, sensitivity, range.
 void recomputeRange(StudyParameters& parameters, RunFailures& failures);
+// The five derived fields without a stored value (NaN), as before a study is computed.
+void clearDerivedFields(StudyParameters& parameters);
 // The same, each store checked at the given places.
 void recomputeRange(StudyParameters& parameters, RunFailures& failures,
                     const RangeCheckPlaces& places);
@@ -48,7 +50,9 @@ void recomputeRange(StudyParameters& parameters, RunFailures& failures,
 Extended naturalLog(Extended x, RunFailures& failures);
 
 // Step 6 of computeRange: 10^x in extended precision, a whole exponent giving the power of ten
-// rounded once; an infinite power records an overflow.
+// rounded once; an infinite power records an overflow. Stored at once as a single, as the
+// range is, it is the single of the library's powl for every exponent; taken on into more
+// arithmetic first, it lies within 2^-50 of powl's value but may differ in its last units.
 Extended powerOfTen(Extended x, RunFailures& failures);
 
 // Step 7 of computeRange: floor(10 (0.05 + range)) / 10 in extended precision, on the stored

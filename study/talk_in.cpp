@@ -1,7 +1,5 @@
 #include "study/talk_in.h"
 
-#include <limits>
-
 #include "console/extended_precision.h"
 #include "study/check_places.h"
 #include "study/range_computation.h"
@@ -40,12 +38,7 @@ void deriveTalkIn(const StudyParameters& study, float mobileTxPowerWatts,
                   float baseSinadSensitivityUv, TalkIn& talkIn, RunFailures& failures) {
   StudyParameters& link = talkIn.returnLink;
   link = study;
-  for (float StudyParameters::*field :
-       {&StudyParameters::txPowerDbw, &StudyParameters::sensitivityDbw,
-        &StudyParameters::effectiveTxHeightFt, &StudyParameters::logRangeMiles,
-        &StudyParameters::rangeMiles}) {
-    link.*field = std::numeric_limits<float>::quiet_NaN();
-  }
+  clearDerivedFields(link);
   link.txPowerWatts = mobileTxPowerWatts;
   link.sinadSensitivityUv = baseSinadSensitivityUv;
   recomputeRange(link, failures, talkInPlaces);
