@@ -116,7 +116,9 @@ PrinterFault destinationFault(const DestinationState& destination, std::string_v
   for (const std::string& reason : destination.reasons) {
     const ReasonCondition* entry = findReason(reason);
     // A stopped queue says "paused" of itself: its state says it better.
-    if (entry != nullptr && entry->condition == deciding && entry->keyword != "paused") {
+    const bool saidByState = entry != nullptr && entry->keyword == "paused" &&
+                             destination.printerState == IppPrinterState::stopped;
+    if (entry != nullptr && entry->condition == deciding && !saidByState) {
       fault.reason = printerSentence(printer, entry->words);
       return fault;
     }

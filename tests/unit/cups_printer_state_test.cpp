@@ -73,6 +73,8 @@ TEST(CupsDestination, FaultSaysWhichConditionCountsAndHowToMendIt) {
        "printer 'office' has a paper jam"},
       {{IppPrinterState::stopped, true, {"paused"}},
        "printer 'office' is stopped: 'cupsenable office' starts it"},
+      // Paused without being stopped: the queue takes jobs, so it does not refuse them.
+      {{IppPrinterState::idle, true, {"paused"}}, "printer 'office' is paused"},
       {{IppPrinterState::idle, false, {"none"}},
        "printer 'office' refuses jobs: 'cupsaccept office' lets them in"},
       {{IppPrinterState::processing, true, {"offline-report", "media-low-warning"}},
