@@ -12,9 +12,6 @@
 // start at the second piece, so a run with a single piece of work starts none.
 #pragma once
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -26,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/all_signals_blocked.h"
 #include "platform/platform_layer.h"
 
 namespace rangestudy {
@@ -142,12 +140,8 @@ class OrderedWorkers {
   // the workers from their first instruction.
   void startWorkers() {
     if (!workers_.empty()) return;
-    sigset_t all;
-    sigset_t previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &previous);
+    const AllSignalsBlocked blocked;
     for (unsigned i = 0; i < threads_; ++i) workers_.emplace_back([this] { serve(); });
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   }
 
   void serve() {

@@ -1,21 +1,15 @@
 // System calls: pthread_sigmask; see tone_player.h.
 #include "platform/tone_player.h"
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <optional>
+
+#include "platform/all_signals_blocked.h"
 
 namespace rangestudy {
 
 TonePlayer::TonePlayer(ToneOutput& output) : output_(output), origin_(Clock::now()) {
-  // The thread inherits the mask in force when it is created: block everything for it.
-  sigset_t all;
-  sigset_t previous;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &previous);
+  const AllSignalsBlocked blocked;  // for the timer from its first instruction
   timer_ = std::thread([this] { runTimer(); });
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 TonePlayer::~TonePlayer() {
