@@ -348,9 +348,8 @@ PrinterStatus CupsPrinterPort::finishJob() {
     if (!job_->readJob(before) || !job_->readDestination(destination) || !job_->readJob(job))
       return failedJob();
     JobVerdict verdict = judgeHandedOverJob(destination, job, job_->printerName());
-    if (before.state != job.state || before.reasons != job.reasons)
-      verdict.settled = verdict.settled && !verdict.fault.status.ok();
     if (!verdict.fault.status.ok()) return fail(verdict.fault.status, verdict.fault.reason);
+    if (before.state != job.state || before.reasons != job.reasons) verdict.settled = false;
     if (verdict.settled || Clock::now() + lookPause >= settled || !job_->timeLeft()) {
       closeJob();
       return {};  // nothing wrong: the job is the queue's now
