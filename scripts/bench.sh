@@ -14,10 +14,10 @@ cd "$(dirname "$0")/.."
 
 # shellcheck source=scripts/ensure-packages.sh
 . scripts/ensure-packages.sh
-ensure_packages cmake g++ pkg-config libgtest-dev libvterm-dev libbenchmark-dev libcups2-dev \
-  libgeographiclib-dev nlohmann-json3-dev
+ensure_packages "${build_packages[@]}" pkg-config libgtest-dev libvterm-dev libbenchmark-dev
 ensure_packages cups-daemon cups-filters  # the private scheduler of the hard-copy benchmark
-ensure_packages time bc  # the batch beside its peers (python3-pandas for the pandas peer)
+# The batch under hostile inputs, and beside its peers (python3-pandas for the pandas one).
+ensure_packages python3 time bc
 
 build=build/bench
 reruns=${RANGESTUDY_BENCH_RERUNS:-10 100 1000 10000}

@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 ensure_packages "${build_packages[@]}" clang pkg-config libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev libclang-rt-14-dev
 # Printing through CUPS: the library to build with, and a scheduler for the tests.
 ensure_packages libcups2-dev cups-daemon cups-client cups-filters
-# Reading the range maps back: GDAL's ogrinfo, and the geodesic tools for checks by hand.
+# Reading the range maps back: GDAL's ogrinfo, and GeodSolve, with which the map test
+# measures the circles.
 ensure_packages gdal-bin geographiclib-tools
 # The A4 page read back from the PDF the text filter makes.
 ensure_packages poppler-utils

@@ -277,8 +277,13 @@ constexpr CheckRun checkRuns[] = {
 int main(int argc, char** argv) {
   using namespace rangestudy;
   const std::string which = argc > 1 ? argv[1] : "all";
-  const unsigned threads = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2]))
-                                    : std::max(1u, std::thread::hardware_concurrency());
+  const int asked = argc > 2 ? std::atoi(argv[2])
+                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (asked < 1) {  // no threads would compare nothing, and say it found nothing
+    std::fprintf(stderr, "usage: exactness_check power|display|number|cell|all [threads]\n");
+    return 2;
+  }
+  const auto threads = static_cast<unsigned>(asked);
   std::uint64_t mismatches = 0;
   bool any = false;
   for (const CheckRun& run : checkRuns) {
