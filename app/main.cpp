@@ -1,7 +1,6 @@
 // Entry point: reads the arguments, then runs one range study on this process's terminal
 // and the printer fixed when the program was built (a CUPS destination, or a device or
 // file).
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -60,9 +59,6 @@ int refuseArguments(std::string_view refusal) {
   writeAll(STDERR_FILENO, refusal);
   return usageErrorStatus;
 }
-
-// True when the descriptor is closed (before openClosedStandardDescriptors fills it).
-bool isClosed(int fd) { return fcntl(fd, F_GETFD) == -1; }
 
 // The refusal when the working memory cannot be obtained: written where the cursor
 // stands, with no line end.
@@ -126,10 +122,9 @@ int runDialogue() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A batch into a closed standard output is a write failure, not a success into nothing.
-  const bool outputWasClosed = isClosed(STDOUT_FILENO);
-  // First of all: a closed standard descriptor must not be taken by what opens next.
-  openClosedStandardDescriptors();
+  // First of all: a closed standard descriptor must not be taken by what opens next. A
+  // batch into a closed standard output is a write failure, not a success into nothing.
+  const bool outputWasClosed = (openClosedStandardDescriptors() & (1U << STDOUT_FILENO)) != 0;
   const CommandLine commandLine = parseCommandLine(argumentsOf(argc, argv));
   switch (commandLine.mode) {
     case ProgramMode::dialogue:
