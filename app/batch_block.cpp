@@ -1,7 +1,5 @@
 #include "app/batch_block.h"
 
-#include "app/csv_chunker.h"
-
 namespace rangestudy {
 
 namespace {

@@ -10,6 +10,7 @@
 #include "app/csv_chunker.h"
 #include "app/csv_reader.h"
 #include "app/exit_status.h"
+#include "app/range_map.h"
 #include "console/printable_text.h"
 
 namespace rangestudy {

@@ -5,12 +5,13 @@
 #include <istream>
 #include <ostream>
 
-#include "app/batch_block.h"
 #include "app/batch_format.h"
 #include "app/csv_chunker.h"
-#include "app/range_map.h"
+#include "app/map_format.h"
 
 namespace rangestudy {
+
+class BatchBlockWork;
 
 struct BatchOptions {
   BatchFormat format;

@@ -1,6 +1,7 @@
 #include "app/range_map.h"
 
 #include <string>
+#include <string_view>
 
 #include "app/geojson_writer.h"
 #include "app/kml_writer.h"
@@ -30,18 +31,14 @@ void RangeMap::add(const MapStudy& study) {
 }
 
 void RangeMap::addCircle(const MapStudy& study, MapShows shows, float rangeMiles) {
-  const std::string what = "rangestudy: line " + std::to_string(study.row) + ": the " +
-                           std::string(mapShowsName(shows)) + " circle";
-  if (!(rangeMiles > 0)) {
-    errors_ << what << " has a radius of 0 and is left out of the map\n";
-    return;
-  }
+  const auto leftOut = [&](std::string_view why) {
+    errors_ << "rangestudy: line " << study.row << ": the " << mapShowsName(shows) << " circle "
+            << why << " and is left out of the map\n";
+  };
+  if (!(rangeMiles > 0)) return leftOut("has a radius of 0");
   const double radiusMetres = static_cast<double>(rangeMiles) * metresPerMile;
   const std::optional<std::vector<GeoRing>> rings = rangeCircle(study.site, radiusMetres);
-  if (!rings) {
-    errors_ << what << " would contain a pole and is left out of the map\n";
-    return;
-  }
+  if (!rings) return leftOut("would contain a pole");
   writer_->circle(study, shows, *rings);
 }
 
