@@ -3,8 +3,10 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 
 namespace rangestudy {
@@ -33,7 +35,13 @@ bool backgroundModesStop() {
 }  // namespace
 
 void waitForForeground(int fd) {
-  if (backgroundModesStop()) return;
+  if (backgroundModesStop()) {
+    // Stopped here until `fg` (a continue in the background stops it again), and only
+    // then are the modes read: a drain changes nothing of the terminal.
+    while (!inForeground(fd) && (tcdrain(fd) == 0 || errno == EINTR)) {
+    }
+    return;
+  }
   while (!inForeground(fd)) poll(nullptr, 0, static_cast<int>(lookAgainEvery.count()));
 }
 

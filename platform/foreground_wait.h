@@ -3,14 +3,15 @@
 // from, a terminal that the shell is using.
 //
 // System calls: tcgetpgrp, getpgrp; sigaction and pthread_sigmask to look at SIGTTOU;
-// poll as a pause.
+// tcdrain; poll as a pause.
 //
-// With SIGTTOU at its default action the kernel does the waiting: the first tcsetattr
-// from the background stops the process, as it stops any job that takes the terminal,
-// and `fg` continues it. With SIGTTOU ignored or blocked (`trap '' TTOU`) nothing would
-// stop it, so it looks every 100 ms whether its process group has the foreground, and
-// touches nothing of the terminal meanwhile. It does not stop itself there: a stopped
-// process holds every signal but SIGKILL and SIGCONT until it is continued, and a
+// With SIGTTOU at its default action the kernel does the waiting: a drain of the
+// terminal's output from the background stops the process, as a change of its modes
+// would, and `fg` continues it; but the drain changes nothing, so the modes are read
+// once the terminal is ours, not while the shell's line editor has it. With SIGTTOU ignored or
+// blocked (`trap '' TTOU`) nothing would stop it, so it looks every 100 ms whether its process
+// group has the foreground, and touches nothing of the terminal meanwhile. It does not stop itself
+// there: a stopped process holds every signal but SIGKILL and SIGCONT until it is continued, and a
 // SIGTERM, SIGINT or SIGHUP must end it while it waits.
 #pragma once
 

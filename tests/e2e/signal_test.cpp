@@ -287,6 +287,29 @@ TEST(TerminalKeys, AfterCtrlZAndBgAnEndingSignalStillEndsTheRun) {
   EXPECT_TRUE(terminalGivenBack(session));
 }
 
+// Ctrl-Z, then `bg`, then `fg`: the modes the program gives back at its end are the ones
+// it found once the terminal was its own again, not those of the shell's line editor,
+// which has the terminal while the program waits in the background.
+TEST(TerminalKeys, AfterCtrlZBgAndFgTheModesAreTakenInTheForeground) {
+  PtyOptions options{24, 80, InputSource::terminal, {}, true};
+  options.shellTakesTerminalOnStop = true;
+  PtySession session(programUnderTest, options);
+  ASSERT_TRUE(reachBandAnswer(session));
+  session.type("\x1a");
+  ASSERT_TRUE(session.waitStopped());
+  termios editorModes = session.termiosBeforeStart();
+  editorModes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
+  session.setTermios(editorModes);
+  session.signal(SIGCONT);                           // bg
+  ASSERT_TRUE(session.waitStopped());                // as it would take the terminal
+  session.setTermios(session.termiosBeforeStart());  // the shell's modes for a job
+  session.bringToForeground();
+  EXPECT_TRUE(showsPrompt(session, 7, bandPrompt, "2"));
+  session.signal(SIGTERM);
+  EXPECT_EQ(session.waitExit(), ProcessEnd::killedBy(SIGTERM));
+  EXPECT_EQ(termiosDifference(session.termiosBeforeStart(), session.currentTermios()), "");
+}
+
 // Started in the background with SIGTTOU ignored (`trap '' TTOU; rangestudy &`), where
 // setting the modes and writing would not stop it: the program waits for the foreground
 // without touching the terminal, SIGTTIN ignored too or not.
